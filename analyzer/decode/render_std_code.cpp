@@ -1,0 +1,8 @@
+// Output methods: decoded bytes to custom code, key data and code text.
+#include "ir_decoder.h"
+
+namespace velmora {
+
+void TIrDecoder::RenderStdCode() { Fail(); }
+
+}  // namespace velmora
