@@ -3,6 +3,11 @@
 
 namespace velmora {
 
-void TIrDecoder::RenderStdCode() { Fail(); }
+void TIrDecoder::RenderStdCode()
+{
+    TextCursor = 0;
+    ByteCursor = 0;
+    EndText();
+}
 
 }  // namespace velmora
