@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "analyzer/app/core/gradient_fill.h"
+#include "analyzer/app/view/gradient_fill.h"
 #include "platform/qt/qpainter_canvas.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analyzer/app/core/gradient_fill.h"
+#include "analyzer/app/view/gradient_fill.h"
 #include "platform/recording_canvas.h"
 
 namespace velmora {
