@@ -93,7 +93,7 @@ void LeadCheck(TIrDecoder& d)
     if (!d.IsLPair(kLeadWindow, kLeadWindow)) d.Fail();
 }
 
-// One pair as a bit, packed least significant first; false when the pair is
+// The pair just read as a bit, packed least significant first; false when the pair is
 // neither a 0 nor a 1.
 bool ReadBit(TIrDecoder& d)
 {
@@ -139,8 +139,10 @@ void ReadFrame09NV(TIrDecoder& d)
 {
     LeadCheck(d);
     if (d.DecodeFailed) return;
-    for (d.BitIndex = 0; d.BitIndex < d.WorkFormat.BitCount; ++d.BitIndex)
+    for (d.BitIndex = 0; d.BitIndex < d.WorkFormat.BitCount; ++d.BitIndex) {
+        d.ReadPair();
         if (!ReadBit(d)) return;
+    }
     EndCheck(d);
 }
 
