@@ -112,22 +112,27 @@ TEST(AirReader09NV, Needs112BitsAndTheEndGap)
 TEST(AirLeadCheck, WindowIsAFixed1000Microseconds)
 {
     // Factor 1.1: lead 6600/7920, bits 880/1540 and 880/3740, Tolerance 330.
+    // The separator's space has the same fixed window; its mark has Tolerance.
     struct Case {
-        int32_t leadMark, leadSpace;
+        int32_t leadMark, leadSpace, separatorMark, separatorSpace;
         bool ok;
     };
     const Case cases[] = {
-        {6600, 7920, true},  {7599, 7920, true},  {7600, 7920, false}, {5601, 7920, true},
-        {5600, 7920, false}, {6600, 8919, true},  {6600, 8920, false}, {6000, 7200, true},
+        {6600, 7920, 880, 7920, true},  {7599, 7920, 880, 7920, true},  {7600, 7920, 880, 7920, false},
+        {5601, 7920, 880, 7920, true},  {5600, 7920, 880, 7920, false}, {6600, 8919, 880, 7920, true},
+        {6600, 8920, 880, 7920, false}, {6000, 7200, 880, 7920, true},  {6600, 7920, 880, 8919, true},
+        {6600, 7920, 880, 8920, false}, {6600, 7920, 880, 6921, true},  {6600, 7920, 1209, 7920, true},
+        {6600, 7920, 1210, 7920, false},
     };
     for (const Case& c : cases) {
         AirFrame f(k388);
         f.Pair(c.leadMark, c.leadSpace);
         for (int i = 0; i < 48; ++i) f.Pair(880, 1540);
-        f.Pair(880, 7920);
+        f.Pair(c.separatorMark, c.separatorSpace);
         TIrDecoder d;
         TAirResultGrid grid;
-        EXPECT_EQ(d.DecodeAirFormat(k388, f.data(), f.count(), grid, 1.1f), c.ok) << c.leadMark << "/" << c.leadSpace;
+        EXPECT_EQ(d.DecodeAirFormat(k388, f.data(), f.count(), grid, 1.1f), c.ok)
+            << c.leadMark << "/" << c.leadSpace << " " << c.separatorMark << "/" << c.separatorSpace;
     }
 }
 
