@@ -333,8 +333,8 @@ TEST(PulseDistanceEdges, DamagedCapturesStayInsideTheBuffers)
             const bool ok = d.DecodeStdFormat(format, levels.data(), static_cast<int32_t>(levels.size()), text, 1.0f);
             for (size_t k = 8; k < d.DecodedBytes.size(); ++k) ASSERT_EQ(d.DecodedBytes[k], 0) << rec.Name;
             if (!ok) {
-            ASSERT_EQ(text, kErrorPulse);
-        }
+                ASSERT_EQ(text, kErrorPulse);
+            }
         }
     }
 }
