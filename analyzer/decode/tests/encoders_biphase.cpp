@@ -1,6 +1,9 @@
 #include "encoders_biphase.h"
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
+#include <string>
 
 namespace velmora::encode {
 
@@ -161,6 +164,31 @@ bool Demodulate(TIrDecoder& d, int format, const std::vector<int32_t>& levels, f
 std::vector<uint8_t> FirstBytes(const TIrDecoder& d, size_t n)
 {
     return std::vector<uint8_t>(d.DecodedBytes.begin(), d.DecodedBytes.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void ExpectFormatCase(const TFormatCase& c)
+{
+    SCOPED_TRACE(c.what);
+    TIrDecoder d;
+    ASSERT_TRUE(Demodulate(d, c.format, c.levels));
+    EXPECT_EQ(FirstBytes(d, c.bytes.size()), c.bytes);
+
+    std::string text;
+    ASSERT_TRUE(d.DecodeStdFormat(c.format, c.levels.data(), static_cast<int32_t>(c.levels.size()), text, 1.0f));
+    EXPECT_EQ(d.DecodedCustomCode, c.custom);
+    EXPECT_EQ(d.DecodedKeyData, c.key);
+    EXPECT_EQ(text, c.text);
+
+    std::vector<int32_t> broken = c.levels;
+    ASSERT_LT(c.brokenAt, broken.size());
+    broken[c.brokenAt] = c.brokenValue;
+    EXPECT_FALSE(d.DecodeStdFormat(c.format, broken.data(), static_cast<int32_t>(broken.size()), text, 1.0f))
+        << "level " << c.brokenAt << " := " << c.brokenValue;
+    EXPECT_EQ(text, kErrorPulse);
+
+    ASSERT_LT(c.cutTo, c.levels.size());
+    EXPECT_FALSE(d.DecodeStdFormat(c.format, c.levels.data(), static_cast<int32_t>(c.cutTo), text, 1.0f))
+        << "cut to " << c.cutTo;
 }
 
 }  // namespace velmora::encode

@@ -57,4 +57,20 @@ bool Demodulate(TIrDecoder& d, int format, const std::vector<int32_t>& levels, f
 
 std::vector<uint8_t> FirstBytes(const TIrDecoder& d, size_t n);
 
+// One format's frame as a test row: what its demodulation leaves, what the
+// whole decode yields, and two damaged copies that must fail.
+struct TFormatCase {
+    const char* what;
+    int format;
+    std::vector<int32_t> levels;
+    std::vector<uint8_t> bytes;  // DecodedBytes after the demodulation
+    int32_t custom;
+    int32_t key;
+    const char* text;
+    size_t brokenAt;  // this level replaced by brokenValue fails the decode
+    int32_t brokenValue;
+    size_t cutTo;  // so does the capture cut to this many levels
+};
+void ExpectFormatCase(const TFormatCase& c);
+
 }  // namespace velmora::encode

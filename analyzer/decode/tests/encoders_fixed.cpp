@@ -9,7 +9,7 @@ namespace {
 int32_t PhilipsRun(int n)
 {
     static constexpr int32_t kRuns[] = {0, 450, 890, 1350};
-    return kRuns[n];
+    return n >= 1 && n <= 3 ? kRuns[n] : 450 * n;
 }
 
 }  // namespace

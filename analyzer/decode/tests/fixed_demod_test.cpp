@@ -85,6 +85,9 @@ TEST(FixedDemod, PinnedCaptures)
          {0x00, 0x00, 0xA5, 0xCA}},
         {"PHILIPS last space of any length", kPhilips, WithLast(kPhilipsCapture, 100000), true,
          {0x00, 0x00, 0xA5, 0xCA}},
+        {"PHILIPS frame whose last unit is a mark", kPhilips,
+         encode::PhilipsFrame({0, 0, 0, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}).Levels(), true,
+         {0x00, 0x00, 0x00, 0xFF}},
         {"PHILIPS unit level of no length", kPhilips, [] {
              Levels l = kPhilipsCapture;
              l[12] = 1120;
