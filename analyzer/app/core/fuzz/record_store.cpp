@@ -70,7 +70,8 @@ void RunUserDefStore(const uint8_t* ops, size_t nops, std::span<const uint8_t> f
         case 3: store.SetMark(index, (ops[k] & 8) != 0); break;
         case 4: store.CommitMark(index); break;
         case 5: store.SetAllMarks((ops[k] & 8) != 0); break;
-        default: (void)store.Mark(index); (void)store.SelectionAfterDelete(index); break;
+        case 6: store.StoreEditedField(index, ops[k] & 15, std::string_view(reinterpret_cast<const char*>(ops), nops)); break;
+        default: (void)store.SelectFormat(index); (void)store.SelectionAfterDelete(index); break;
         }
     }
     const Bytes out = store.Contents();
