@@ -1,16 +1,8 @@
 #include "analyzer/app/core/userdef_store.h"
 
-#include <algorithm>
-#include <cstring>
+#include "analyzer/app/core/channel.h"
 
 namespace velmora {
-
-namespace {
-// Field places within the 184-byte format record.
-constexpr size_t kNameOffset = 32;
-constexpr size_t kNameMaxLength = 47;
-constexpr size_t kAutoDecodeOffset = 80;
-}  // namespace
 
 StoreLoadStatus TUserDefStore::Load(const std::string& path)
 {
@@ -29,7 +21,7 @@ void TUserDefStore::Assign(std::span<const uint8_t> bytes)
     array_.Assign(bytes);
     marks_.assign(static_cast<size_t>(Count()), false);
     for (int i = 0; i < Count(); ++i)
-        marks_[static_cast<size_t>(i)] = array_.At(i)[kAutoDecodeOffset] != 0;
+        marks_[static_cast<size_t>(i)] = Format(i)->AutoDecode != 0;
 }
 
 std::span<const uint8_t, kUserDefRecordSize> TUserDefStore::At(int i) const
@@ -46,12 +38,9 @@ TUserDefStore::AddResult TUserDefStore::AddNewFormat(std::string_view legacyName
 {
     if (IsFull())
         return AddResult::Full;
-    UserDefBytes record{};
-    const size_t nul = legacyName.find('\0');
-    if (nul != std::string_view::npos)
-        legacyName = legacyName.substr(0, nul);
-    std::memcpy(record.data() + kNameOffset, legacyName.data(), std::min(legacyName.size(), kNameMaxLength));
-    array_.Append(record);
+    TUserDefFormat format;
+    format.SetNameBytes(legacyName);
+    array_.Append(EncodeUserDefRecord(format));
     marks_.push_back(false);
     return AddResult::Added;
 }
@@ -70,18 +59,90 @@ void TUserDefStore::SetMark(int i, bool on)
         marks_[static_cast<size_t>(i)] = on;
 }
 
+std::optional<TUserDefFormat> TUserDefStore::Format(int i) const
+{
+    if (!IsIndex(i))
+        return std::nullopt;
+    return DecodeUserDefRecord(At(i));
+}
+
+bool TUserDefStore::SetFormat(int i, const TUserDefFormat& format)
+{
+    if (!IsIndex(i))
+        return false;
+    EncodeUserDefRecord(format, At(i));
+    return true;
+}
+
+std::vector<int> TUserDefStore::MarkedFormats() const
+{
+    std::vector<int> marked;
+    for (int i = 0; i < Count(); ++i) {
+        if (marks_[static_cast<size_t>(i)])
+            marked.push_back(i);
+    }
+    return marked;
+}
+
 void TUserDefStore::CommitMark(int i)
 {
-    if (IsIndex(i))
-        array_.At(i)[kAutoDecodeOffset] = marks_[static_cast<size_t>(i)] ? 1 : 0;
+    if (!IsIndex(i))
+        return;
+    TUserDefFormat f = *Format(i);
+    f.AutoDecode = marks_[static_cast<size_t>(i)] ? 1 : 0;
+    SetFormat(i, f);
 }
 
 void TUserDefStore::SetAllMarks(bool on)
 {
     for (int i = 0; i < Count(); ++i) {
         marks_[static_cast<size_t>(i)] = on;
-        array_.At(i)[kAutoDecodeOffset] = on ? 1 : 0;
+        CommitMark(i);
     }
+}
+
+TUserDefFormat TUserDefStore::SelectFormat(int selected)
+{
+    if (!IsIndex(selected))
+        return {};
+    CommitMark(selected);
+    return *Format(selected);
+}
+
+bool TUserDefStore::StoreEditedField(int selected, int tag, std::string_view text)
+{
+    auto f = Format(selected);
+    if (!f)
+        return false;
+    int32_t* const timings[8] = {&f->LeadMark, &f->LeadSpace, &f->LeadTolerance, &f->ZeroMark,
+                                 &f->ZeroSpace, &f->OneMark,  &f->OneSpace,      &f->BitTolerance};
+    if (tag >= 0 && tag < 8)
+        *timings[tag] = ParseIntegerText(text).value_or(-1);
+    else if (tag == 8)
+        f->SetNameBytes(text);
+    else if (tag == 9)
+        f->SetDivisionBytes(text);
+    else
+        return false;
+    return SetFormat(selected, *f);
+}
+
+bool TUserDefStore::SetLsbFirst(int selected, bool on)
+{
+    auto f = Format(selected);
+    if (!f)
+        return false;
+    f->LsbFirst = on ? 1 : 0;
+    return SetFormat(selected, *f);
+}
+
+bool TUserDefStore::SetIgnoreErrors(int selected, bool on)
+{
+    auto f = Format(selected);
+    if (!f)
+        return false;
+    f->IgnoreErrors = on ? 1 : 0;
+    return SetFormat(selected, *f);
 }
 
 }  // namespace velmora

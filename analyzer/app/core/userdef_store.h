@@ -6,16 +6,18 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analyzer/app/core/record_store.h"
+#include "analyzer/decode/userdef_format.h"
 
 namespace velmora {
 
-inline constexpr size_t kUserDefRecordSize = 184;
+inline constexpr size_t kUserDefRecordSize = kUserDefFormatSize;
 inline constexpr int kUserDefAddLimit = 500;
 inline constexpr const char* kUserDefFileName = "userdef";
 inline constexpr const char* kUserDefFullText = "记录数量已超过500个,请先删除再添加。";
@@ -44,10 +46,35 @@ public:
     std::span<const uint8_t, kUserDefRecordSize> At(int i) const;
     std::span<uint8_t, kUserDefRecordSize> At(int i);
 
+    // Format i; nullopt outside the store. The decode dispatch passes the
+    // chosen format this way, so a choice below 0 decodes with no format.
+    std::optional<TUserDefFormat> Format(int i) const;
+    bool SetFormat(int i, const TUserDefFormat& format);
+    // Indexes of the formats whose mark is set, for automatic decoding.
+    std::vector<int> MarkedFormats() const;
+
+    // The editor loads format `selected`: its AutoDecode takes the item's
+    // mark first. Without a selection (-1) an all-zero format, not stored.
+    TUserDefFormat SelectFormat(int selected);
+
+    // One editor box changed (the box's Tag and its text as legacy bytes):
+    // Tags 0..7 the timings in record order (-1 for a text that is no
+    // integer), 8 the name (47 bytes), 9 the division (99 bytes). False and
+    // nothing stored without a selected format or for another Tag.
+    bool StoreEditedField(int selected, int tag, std::string_view text);
+    bool SetLsbFirst(int selected, bool on);
+    bool SetIgnoreErrors(int selected, bool on);
+    // The figure beside the division box: (length of the text + 1) div 2.
+    static int DivisionLabelValue(std::string_view divisionText)
+    {
+        return static_cast<int>((divisionText.size() + 1) / 2);
+    }
+
     // Adding stops at 500 formats (a file with more is kept in full).
     bool IsFull() const { return Count() >= kUserDefAddLimit; }
     enum class AddResult { Added, Full };
-    // Appends 184 zero bytes named `legacyName` (at most 47 bytes), unmarked.
+    // Appends 184 zero bytes named `legacyName` (at most 47 bytes), unmarked,
+    // behind the last whole format.
     AddResult AddNewFormat(std::string_view legacyName = kNewUserDefNameGbk);
 
     // Removes format `index` and its mark; the marks after it move up with

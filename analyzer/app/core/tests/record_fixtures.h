@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "analyzer/app/core/wave_record.h"
 #include "platform/atomic_file.h"

@@ -307,3 +307,88 @@ TEST(UserDefStoreTest, MarksReachAutoDecodeOnClickOrButton)
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(UserDefStoreTest, FixtureReadsAsFormats)
+{
+    TUserDefStore store;
+    store.Assign(testing::ReadFixture("userdef"));
+    const auto nec = store.Format(0);
+    ASSERT_TRUE(nec);
+    EXPECT_EQ(nec->LeadMark, 9000);
+    EXPECT_EQ(nec->OneSpace, 1690);
+    EXPECT_EQ(nec->BitTolerance, 200);
+    EXPECT_EQ(nec->NameBytes(), "NEC");
+    EXPECT_EQ(nec->DivisionBytes(), "8,8,8,8");
+    EXPECT_EQ(nec->LsbFirst, 1);
+    EXPECT_EQ(store.Format(1)->NameBytes(), kNewUserDefNameGbk);
+    EXPECT_FALSE(store.Format(2));
+    EXPECT_FALSE(store.Format(-1));  // no format chosen: the decode gets none
+    EXPECT_EQ(store.MarkedFormats(), std::vector<int>{0});
+}
+
+TEST(UserDefStoreTest, EditorBoxesStoreTheirFields)
+{
+    struct Case {
+        int tag;
+        std::string text;
+        bool stored;
+    } cases[] = {
+        {0, "9000", true}, {1, "4500", true}, {2, "500", true}, {3, "560", true},
+        {4, "565", true},  {5, "570", true},  {6, "1690", true}, {7, "200", true},
+        {7, "abc", true},  // no integer: -1
+        {3, "", true},     // empty: -1
+        {8, std::string(60, 'n'), true},
+        {9, "8,8,8,8", true},
+        {10, "x", false},
+        {-1, "x", false},
+    };
+    TUserDefStore store;
+    store.AddNewFormat();
+    for (const auto& c : cases)
+        EXPECT_EQ(store.StoreEditedField(0, c.tag, c.text), c.stored) << c.tag;
+    const TUserDefFormat f = *store.Format(0);
+    EXPECT_EQ(f.LeadMark, 9000);
+    EXPECT_EQ(f.LeadSpace, 4500);
+    EXPECT_EQ(f.LeadTolerance, 500);
+    EXPECT_EQ(f.ZeroMark, -1);
+    EXPECT_EQ(f.ZeroSpace, 565);
+    EXPECT_EQ(f.OneMark, 570);
+    EXPECT_EQ(f.OneSpace, 1690);
+    EXPECT_EQ(f.BitTolerance, -1);
+    EXPECT_EQ(f.NameBytes(), std::string(47, 'n'));
+    EXPECT_EQ(f.DivisionBytes(), "8,8,8,8");
+
+    // Typing with no format selected changes nothing.
+    const Bytes before = store.Contents();
+    EXPECT_FALSE(store.StoreEditedField(-1, 0, "1"));
+    EXPECT_FALSE(store.SetLsbFirst(-1, true));
+    EXPECT_FALSE(store.SetIgnoreErrors(1, true));
+    EXPECT_EQ(store.Contents(), before);
+
+    EXPECT_TRUE(store.SetLsbFirst(0, true));
+    EXPECT_TRUE(store.SetIgnoreErrors(0, true));
+    EXPECT_EQ(store.At(0)[182], 1);
+    EXPECT_EQ(store.At(0)[183], 1);
+
+    EXPECT_EQ(TUserDefStore::DivisionLabelValue("8,8,8,8"), 4);
+    EXPECT_EQ(TUserDefStore::DivisionLabelValue(""), 0);
+}
+
+TEST(UserDefStoreTest, SelectingLoadsTheFormatAndStoresItsMark)
+{
+    TUserDefStore store;
+    store.AddNewFormat();
+    store.StoreEditedField(0, 0, "9000");
+    store.SetMark(0, true);
+    const TUserDefFormat shown = store.SelectFormat(0);
+    EXPECT_EQ(shown.LeadMark, 9000);
+    EXPECT_EQ(shown.AutoDecode, 1);
+    EXPECT_EQ(store.At(0)[80], 1);
+    EXPECT_EQ(store.SelectFormat(-1), TUserDefFormat{});  // no selection: zeros, nothing stored
+}
+
+}  // namespace
+}  // namespace velmora
