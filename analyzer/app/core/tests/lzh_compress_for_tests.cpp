@@ -1,6 +1,7 @@
 #include "lzh_compress_for_tests.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace velmora {
 
@@ -181,32 +182,41 @@ Bytes TLzhStreamWriter::Finish() const
 
 Bytes LzhEncodeStream(const Bytes& data)
 {
-    std::vector<uint8_t> ring(kRing, ' ');
-    std::vector<bool> known(kRing, false);
-    std::fill(known.begin(), known.begin() + kFirstRingWrite, true);
-    int r = kFirstRingWrite;
+    // Candidate matches: earlier input positions with the same next three
+    // bytes (hash chains), and the blanks the ring starts with.
+    constexpr size_t kHashSize = 1 << 14;
+    constexpr int kMaxTries = 256;
+    constexpr size_t kNone = SIZE_MAX;
+    std::vector<size_t> head(kHashSize, kNone);
+    std::vector<size_t> prev(data.size(), kNone);
+    auto hashAt = [&](size_t i) {
+        return ((data[i] * 2654435761u) ^ (data[i + 1] * 40503u) ^ data[i + 2]) & (kHashSize - 1);
+    };
+    size_t inserted = 0;
+    auto insertUpTo = [&](size_t end) {
+        for (; inserted < end; ++inserted) {
+            if (inserted + 2 < data.size()) {
+                const size_t h = hashAt(inserted);
+                prev[inserted] = head[h];
+                head[h] = inserted;
+            }
+        }
+    };
+
     TLzhStreamWriter w;
     size_t i = 0;
     while (i < data.size()) {
         const int room = static_cast<int>(std::min<size_t>(kMaxMatch, data.size() - i));
         int bestLength = 0;
-        int bestDistance = 0;
-        // distance d: the match starts d bytes before the write position; a
-        // byte at or past the write position repeats the match's own output.
-        for (int d = 1; d <= kRing && bestLength < room; ++d) {
+        size_t bestDistance = 0;
+        // A match `d` bytes back reads earlier input, or a blank before the
+        // input began; at or past the write position it repeats its own output.
+        auto tryDistance = [&](size_t d) {
             int k = 0;
             for (; k < room; ++k) {
-                uint8_t b;
-                if (k >= d) {
-                    b = data[i + static_cast<size_t>(k - d)];
-                } else {
-                    const int at = (r - d + k) & (kRing - 1);
-                    if (!known[static_cast<size_t>(at)]) {
-                        break;
-                    }
-                    b = ring[static_cast<size_t>(at)];
-                }
-                if (b != data[i + static_cast<size_t>(k)]) {
+                const size_t kk = static_cast<size_t>(k);
+                const uint8_t b = i + kk >= d ? data[i + kk - d] : uint8_t{' '};
+                if (b != data[i + kk]) {
                     break;
                 }
             }
@@ -214,20 +224,30 @@ Bytes LzhEncodeStream(const Bytes& data)
                 bestLength = k;
                 bestDistance = d;
             }
+        };
+        if (i + 2 < data.size()) {
+            int tries = 0;
+            for (size_t j = head[hashAt(i)]; j != kNone && i - j <= kRing && tries < kMaxTries && bestLength < room;
+                 j = prev[j], ++tries) {
+                tryDistance(i - j);
+            }
+        }
+        // Blanks: positions before the first write position, never the
+        // unwritten tail of the ring behind it.
+        for (size_t d = i + 1; d <= i + kMaxMatch && d <= static_cast<size_t>(kFirstRingWrite) + i && d <= kRing &&
+                               bestLength < room;
+             ++d) {
+            tryDistance(d);
         }
         int used = 1;
         if (bestLength >= kMinMatch) {
-            w.Match(bestDistance - 1, bestLength);
+            w.Match(static_cast<int>(bestDistance) - 1, bestLength);
             used = bestLength;
         } else {
             w.Literal(data[i]);
         }
-        for (int k = 0; k < used; ++k) {
-            ring[static_cast<size_t>(r)] = data[i + static_cast<size_t>(k)];
-            known[static_cast<size_t>(r)] = true;
-            r = (r + 1) & (kRing - 1);
-        }
         i += static_cast<size_t>(used);
+        insertUpTo(i);
     }
     return w.Finish();
 }
