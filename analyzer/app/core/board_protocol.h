@@ -2,7 +2,8 @@
 // that survives closing and reopening the port, frame synchronisation and the
 // echo check. The window's 10 ms timer reads at most kSerialReadChunk waiting
 // bytes, hands them to Append and calls Step once; Step handles at most one
-// frame.
+// frame. For a Frame the window first passes an Accepted capture to
+// AddSamplerCapture, then sends the timing again when ResendTiming is set.
 #pragma once
 
 #include <cstddef>
