@@ -369,13 +369,14 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
             if (lines_[i].kind == Kind::Key || lines_[i].kind == Kind::Other) at = i + 1;
         }
     } else {
-        const Converted head = EncodeText("[" + std::string(section) + "]", encoding_.page);
+        const CodePage headPage = CodecFor("").page;
+        const Converted head = EncodeText("[" + std::string(section) + "]", headPage);
         if (!head) return Fail(error, "cannot write section " + std::string(section) + ": " + head.error);
         Line h;
         h.raw = head.text;
         h.eol = eol;
         h.kind = Kind::Section;
-        h.page = encoding_.page;
+        h.page = headPage;
         h.name = std::string(section);
         if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol;
         lines_.push_back(std::move(h));
