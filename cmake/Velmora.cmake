@@ -2,7 +2,8 @@
 # form one library; its tests/, fuzz/ and bench/ folders are picked up here, so
 # adding a file never needs an edit of the build.
 
-set(VELMORA_WARNINGS -Wall -Wextra)
+# GCC 12 flags designated initializers that leave defaulted members out; that is their point.
+set(VELMORA_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 if(VELMORA_WERROR)
   list(APPEND VELMORA_WARNINGS -Werror)
 endif()

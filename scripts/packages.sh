@@ -4,7 +4,7 @@
 VELMORA_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libjpeg62-turbo-dev libasound2-dev
   fonts-dejavu-core fonts-wqy-zenhei
   clang-14 libclang-rt-14-dev

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "analyzer/app/view/gradient_fill.h"
+#include "analyzer/app/view/list_item_paint.h"
+#include "platform/recording_canvas.h"
+
+namespace velmora {
+namespace {
+
+TEST(FormatListItem, GradientThenNumberedNameInWhite)
+{
+    RecordingCanvas c;
+    const TRgbImage bg = GradientPixels(0x0000FF, 0x00FF00, 0, 0, 120, 12);
+    PaintFormatListItem(c, {0, 24, 120, 36}, bg, 6, "uPD6121G");
+    ASSERT_EQ(c.Ops.size(), 2u);
+    EXPECT_EQ(c.Ops[0].kind, TDrawOp::Kind::Image);
+    EXPECT_EQ(c.Ops[0].rect, (TRect{0, 24, 120, 36}));
+    EXPECT_EQ(c.Ops[1].text, "7: uPD6121G");
+    EXPECT_EQ((TPoint{c.Ops[1].rect.Left, c.Ops[1].rect.Top}), (TPoint{1, 23}));
+    EXPECT_EQ(c.Ops[1].font.Color, 0xFFFFFFu);
+    EXPECT_EQ(c.Ops[1].brush.Style, TBrushStyle::Clear);
+}
+
+TEST(AirGridCell, LabelsRightAlignedValuesRedFromTheLeft)
+{
+    RecordingCanvas c;  // 6 pixels a character
+    PaintAirGridCell(c, {72, 12, 144, 24}, 0xFFFFFF, 1, "26");
+    PaintAirGridCell(c, {0, 12, 72, 24}, 0xFFFFFF, 0, "温度");
+    const auto texts = c.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->rect.Left, 74);
+    EXPECT_EQ(texts[0]->font.Color, 0x0000FFu);
+    EXPECT_EQ(texts[1]->rect.Right, 70);
+    EXPECT_EQ(texts[1]->font.Color, 0u);
+    EXPECT_EQ(c.Font.Color, 0u);
+}
+
+}  // namespace
+}  // namespace velmora

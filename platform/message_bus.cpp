@@ -1,0 +1,297 @@
+#include "platform/message_bus.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/time.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace velmora {
+
+namespace {
+
+constexpr uint8_t kMagic[4] = {'V', 'B', 'U', 'S'};
+
+void Put32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void Put64(uint8_t* p, uint64_t v)
+{
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t Get32(const uint8_t* p)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+uint64_t Get64(const uint8_t* p)
+{
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+std::string ErrnoText(const std::string& what)
+{
+    return what + ": " + std::strerror(errno);
+}
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error) *error = text;
+    return false;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un* addr)
+{
+    std::memset(addr, 0, sizeof *addr);
+    addr->sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr->sun_path) return false;
+    std::memcpy(addr->sun_path, path.data(), path.size());
+    return true;
+}
+
+using Clock = std::chrono::steady_clock;
+
+int MillisLeft(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+void SetTimeout(int fd, int option, int millis)
+{
+    timeval tv{};
+    tv.tv_sec = millis / 1000;
+    tv.tv_usec = (millis % 1000) * 1000;
+    if (tv.tv_sec == 0 && tv.tv_usec == 0) tv.tv_usec = 1000;  // zero would mean "no timeout"
+    ::setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv);
+}
+
+// Connects to the socket at `path`; -1 with errno set when nobody listens.
+// With a deadline the socket blocks, each call bounded by the time left; a
+// probe (no deadline) never blocks, and a full backlog (EAGAIN) still counts
+// as someone listening.
+int ConnectTo(const std::string& path, const Clock::time_point* deadline)
+{
+    sockaddr_un addr;
+    if (!FillAddress(path, &addr)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (deadline ? 0 : SOCK_NONBLOCK), 0);
+    if (fd < 0) return -1;
+    if (deadline) SetTimeout(fd, SO_SNDTIMEO, MillisLeft(*deadline));
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 &&
+        (deadline || errno != EAGAIN)) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::optional<Bytes> EncodeBusFrame(const BusFrame& frame)
+{
+    if (frame.data.size() > kBusMaxData) return std::nullopt;
+    Bytes out(kBusFrameHeaderSize + frame.data.size());
+    std::memcpy(out.data(), kMagic, 4);
+    Put32(&out[4], frame.msg);
+    Put64(&out[8], frame.senderId);
+    Put32(&out[16], frame.dwData);
+    Put32(&out[20], static_cast<uint32_t>(frame.data.size()));
+    if (!frame.data.empty()) std::memcpy(&out[kBusFrameHeaderSize], frame.data.data(), frame.data.size());
+    return out;
+}
+
+BusFrameStatus DecodeBusFrame(std::span<const uint8_t> bytes, BusFrame* frame, size_t* used)
+{
+    // Judge the magic as soon as its bytes are there, so garbage is refused early.
+    if (bytes.empty()) return BusFrameStatus::kIncomplete;
+    const size_t magicBytes = bytes.size() < 4 ? bytes.size() : 4;
+    if (std::memcmp(bytes.data(), kMagic, magicBytes) != 0) return BusFrameStatus::kMalformed;
+    if (bytes.size() < kBusFrameHeaderSize) return BusFrameStatus::kIncomplete;
+    const uint32_t cbData = Get32(&bytes[20]);
+    if (cbData > kBusMaxData) return BusFrameStatus::kTooLarge;
+    const size_t total = kBusFrameHeaderSize + cbData;
+    if (bytes.size() < total) return BusFrameStatus::kIncomplete;
+    frame->msg = Get32(&bytes[4]);
+    frame->senderId = Get64(&bytes[8]);
+    frame->dwData = Get32(&bytes[16]);
+    frame->data.assign(bytes.begin() + kBusFrameHeaderSize, bytes.begin() + static_cast<ptrdiff_t>(total));
+    *used = total;
+    return BusFrameStatus::kComplete;
+}
+
+void EncodeBusReply(int64_t result, uint8_t out[kBusReplySize])
+{
+    Put64(out, static_cast<uint64_t>(result));
+}
+
+int64_t DecodeBusReply(const uint8_t in[kBusReplySize])
+{
+    return static_cast<int64_t>(Get64(in));
+}
+
+std::string DefaultBusDirectory()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime) return std::string(runtime) + "/velmora-bus";
+    return "/tmp/velmora-bus-" + std::to_string(::getuid());
+}
+
+bool PrepareBusDirectory(const std::string& dir, std::string* error)
+{
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return Fail(error, ErrnoText("cannot create the message bus folder " + dir));
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0) return Fail(error, ErrnoText("cannot examine " + dir));
+    if (!S_ISDIR(st.st_mode)) return Fail(error, "the message bus folder " + dir + " is not a folder");
+    if (st.st_uid != ::geteuid())
+        return Fail(error, "the message bus folder " + dir + " belongs to another user");
+    if ((st.st_mode & 077) != 0)
+        return Fail(error, "the message bus folder " + dir + " is open to other users");
+    return true;
+}
+
+std::optional<std::string> BusSocketPath(const std::string& dir, const std::string& title, std::string* error)
+{
+    if (title.empty() || title == "." || title == ".." || title.find('/') != std::string::npos ||
+        title.find('\0') != std::string::npos) {
+        Fail(error, "\"" + title + "\" cannot name a message bus socket");
+        return std::nullopt;
+    }
+    std::string path = dir + "/" + title;
+    if (path.size() >= sizeof(sockaddr_un{}.sun_path)) {
+        Fail(error, "the message bus path " + path + " is too long");
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool BusWindowExists(const std::string& dir, const std::string& title)
+{
+    const auto path = BusSocketPath(dir, title);
+    if (!path) return false;
+    const int fd = ConnectTo(*path, nullptr);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool BusWindowExists(const std::string& title)
+{
+    return BusWindowExists(DefaultBusDirectory(), title);
+}
+
+uint64_t BusSenderId()
+{
+    return static_cast<uint64_t>(::getpid());
+}
+
+std::optional<int64_t> SendCopyData(const std::string& dir, const std::string& title, uint32_t dwData,
+                                    std::span<const uint8_t> data, uint64_t senderId, int timeoutMs)
+{
+    BusFrame frame;
+    frame.senderId = senderId;
+    frame.dwData = dwData;
+    if (data.size() > kBusMaxData) return std::nullopt;
+    frame.data.assign(data.begin(), data.end());
+    const auto bytes = EncodeBusFrame(frame);
+    const auto path = BusSocketPath(dir, title);
+    if (!bytes || !path) return std::nullopt;
+
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const int fd = ConnectTo(*path, &deadline);
+    if (fd < 0) return std::nullopt;
+    size_t sent = 0;
+    while (sent < bytes->size()) {
+        if (MillisLeft(deadline) == 0) break;
+        SetTimeout(fd, SO_SNDTIMEO, MillisLeft(deadline));
+        const ssize_t n = ::send(fd, bytes->data() + sent, bytes->size() - sent, MSG_NOSIGNAL);
+        if (n > 0) sent += static_cast<size_t>(n);
+        else if (n < 0 && errno == EINTR) continue;
+        else break;
+    }
+    uint8_t reply[kBusReplySize];
+    size_t got = 0;
+    while (sent == bytes->size() && got < kBusReplySize) {
+        if (MillisLeft(deadline) == 0) break;
+        SetTimeout(fd, SO_RCVTIMEO, MillisLeft(deadline));
+        const ssize_t n = ::recv(fd, reply + got, kBusReplySize - got, 0);
+        if (n > 0) got += static_cast<size_t>(n);
+        else if (n < 0 && errno == EINTR) continue;
+        else break;  // closed without a reply, an error, or the timeout
+    }
+    ::close(fd);
+    if (got < kBusReplySize) return std::nullopt;
+    return DecodeBusReply(reply);
+}
+
+std::optional<int64_t> SendCopyData(const std::string& title, uint32_t dwData, std::span<const uint8_t> data)
+{
+    return SendCopyData(DefaultBusDirectory(), title, dwData, data, BusSenderId());
+}
+
+BusListenResult ListenOnBus(const std::string& dir, const std::string& title)
+{
+    BusListenResult result;
+    if (!PrepareBusDirectory(dir, &result.error)) return result;
+    const auto path = BusSocketPath(dir, title, &result.error);
+    if (!path) return result;
+    result.path = *path;
+
+    // Someone answering on the name is another instance; only a refused
+    // connection or a missing file lets us take the name over.
+    const int probe = ConnectTo(*path, nullptr);
+    if (probe >= 0) {
+        ::close(probe);
+        result.status = BusListenStatus::kAlreadyRunning;
+        result.error = "another program already listens on " + *path;
+        return result;
+    }
+    if (errno != ECONNREFUSED && errno != ENOENT) {
+        result.error = ErrnoText("cannot probe " + *path);
+        return result;
+    }
+    if (errno == ECONNREFUSED && ::unlink(path->c_str()) != 0 && errno != ENOENT) {
+        result.error = ErrnoText("cannot remove the stale socket " + *path);
+        return result;
+    }
+
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        result.error = ErrnoText("cannot make a socket");
+        return result;
+    }
+    sockaddr_un addr;
+    FillAddress(*path, &addr);
+    // The socket inode's mode becomes the file's mode at bind (under the umask).
+    ::fchmod(fd, 0600);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+        result.error = ErrnoText("cannot bind " + *path);
+        ::close(fd);
+        return result;
+    }
+    if (::chmod(path->c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+        result.error = ErrnoText("cannot listen on " + *path);
+        ::close(fd);
+        ::unlink(path->c_str());
+        return result;
+    }
+    result.status = BusListenStatus::kListening;
+    result.fd = fd;
+    return result;
+}
+
+}  // namespace velmora

@@ -1,0 +1,93 @@
+// The message bus between our programs, in place of FindWindow + SendMessage
+// with WM_COPYDATA. A window that receives messages listens on a Unix-domain
+// socket named after its title in a per-user folder; a sender connects, writes
+// one frame, waits (at most a timeout) for the handler's result and closes.
+//
+// Frame, little-endian: "VBUS", uint32 message number, uint64 sender id,
+// uint32 dwData, uint32 cbData, then cbData bytes. Reply: int64 result.
+//
+// This file has no Qt; platform/qt/message_bus_listener.h runs the receiving
+// side on a Qt event loop.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kBusCopyData = 0x4A;  // WM_COPYDATA
+constexpr size_t kBusFrameHeaderSize = 24;
+constexpr size_t kBusMaxFrameSize = size_t{1} << 20;  // header included
+constexpr size_t kBusMaxData = kBusMaxFrameSize - kBusFrameHeaderSize;
+constexpr size_t kBusReplySize = 8;
+constexpr int kBusSendTimeoutMs = 2000;
+
+struct BusFrame {
+    uint32_t msg = kBusCopyData;
+    uint64_t senderId = 0;
+    uint32_t dwData = 0;
+    Bytes data;
+};
+
+// Encodes a frame; nullopt when its data would make it larger than the limit.
+std::optional<Bytes> EncodeBusFrame(const BusFrame& frame);
+
+enum class BusFrameStatus {
+    kComplete,    // *frame holds it, *used says how many bytes it took
+    kIncomplete,  // a valid beginning: more bytes needed
+    kMalformed,   // wrong magic
+    kTooLarge,    // the header announces more than kBusMaxFrameSize
+};
+// Reads one frame from the start of `bytes`. Never reads past the span.
+BusFrameStatus DecodeBusFrame(std::span<const uint8_t> bytes, BusFrame* frame, size_t* used);
+
+void EncodeBusReply(int64_t result, uint8_t out[kBusReplySize]);
+int64_t DecodeBusReply(const uint8_t in[kBusReplySize]);
+
+// The folder of the bus: $XDG_RUNTIME_DIR/velmora-bus when XDG_RUNTIME_DIR is
+// set, else /tmp/velmora-bus-<uid>.
+std::string DefaultBusDirectory();
+
+// Creates `dir` (mode 0700) when missing and checks it: it must be a real
+// folder (not a link), owned by us and closed to group and others.
+bool PrepareBusDirectory(const std::string& dir, std::string* error);
+
+// `<dir>/<title>`; nullopt when the title cannot name a socket (empty, holds
+// '/' or NUL, is "." or "..", or the path is too long for a socket address).
+std::optional<std::string> BusSocketPath(const std::string& dir, const std::string& title,
+                                         std::string* error = nullptr);
+
+// "Is there a window titled `title`?": true when someone accepts a connection
+// on its socket. A stale socket file counts as no window.
+bool BusWindowExists(const std::string& dir, const std::string& title);
+bool BusWindowExists(const std::string& title);
+
+// Sends one copy-data message and waits for the result: nullopt when there is
+// no such window, the data is too large, or no reply came within the timeout.
+std::optional<int64_t> SendCopyData(const std::string& dir, const std::string& title, uint32_t dwData,
+                                    std::span<const uint8_t> data, uint64_t senderId,
+                                    int timeoutMs = kBusSendTimeoutMs);
+std::optional<int64_t> SendCopyData(const std::string& title, uint32_t dwData,
+                                    std::span<const uint8_t> data);
+
+// Our id as a sender (in place of a window handle).
+uint64_t BusSenderId();
+
+enum class BusListenStatus { kListening, kAlreadyRunning, kFailed };
+struct BusListenResult {
+    BusListenStatus status = BusListenStatus::kFailed;
+    int fd = -1;       // non-blocking listening socket when kListening
+    std::string path;  // the socket file
+    std::string error;
+};
+// Takes the name `title` on the bus: prepares the folder, checks whether
+// another instance answers on the name (kAlreadyRunning), removes a stale
+// socket file and listens (socket mode 0600).
+BusListenResult ListenOnBus(const std::string& dir, const std::string& title);
+
+}  // namespace velmora

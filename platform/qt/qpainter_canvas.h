@@ -1,0 +1,37 @@
+// The drawing surface on a QPainter, with the pixel metrics of the old
+// desktop (96 dots per inch) so sizes in points come out as designed.
+#pragma once
+
+#include <QPainter>
+
+#include "platform/canvas.h"
+
+namespace velmora {
+
+QColor ToQColor(TColor c);
+QFont ToQFont(const TFont& font);
+
+class QPainterCanvas : public TCanvas {
+public:
+    explicit QPainterCanvas(QPainter& painter) : painter_(painter) {}
+
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Polyline(std::span<const TPoint> points) override;
+    void FillRect(const TRect& r) override;
+    void FrameRect(const TRect& r, TColor color) override;
+    void Rectangle(const TRect& r) override;
+    void RoundRect(const TRect& r, int ellipseW, int ellipseH) override;
+    void Ellipse(const TRect& r) override;
+    void TextOut(int x, int y, const std::string& utf8) override;
+    TSize TextExtent(const std::string& utf8) override;
+    void Draw(int x, int y, const TRgbImage& image) override;
+
+private:
+    void ApplyPen();
+    void ApplyBrush();
+    QPainter& painter_;
+    QPoint pos_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,22 @@
+// The About box's processor-speed line from two readings of the time-stamp
+// counter and the millisecond tick count.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+struct SpeedReading {
+    uint64_t tsc = 0;
+    uint32_t ticks = 0;
+};
+
+// "CPU speed: 2993.42 MHz"; nullopt when no time passed between the readings
+// (the original divided by zero there).
+std::optional<std::string> CpuSpeedLine(const SpeedReading& previous, const SpeedReading& now);
+
+uint64_t ReadTimeStampCounter();
+
+}  // namespace velmora

@@ -1,0 +1,15 @@
+#include "tester/core/tick_clock.h"
+
+#include <ctime>
+
+namespace velmora {
+
+uint32_t SystemTickClock::TickCount()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+}  // namespace velmora
