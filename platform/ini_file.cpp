@@ -37,6 +37,14 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
+bool IsAscii(std::string_view s)
+{
+    for (const char c : s) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 bool IsQuote(char c)
 {
     return c == '"' || c == '\'';
@@ -112,7 +120,9 @@ IniFile::Line IniFile::ParseLine(std::string raw, std::string eol, const Codec& 
     line.eol = std::move(eol);
     line.page = codec.page;
     std::string text;
-    if (codec.utf8Lines && IsValidUtf8(line.raw)) {
+    if (IsAscii(line.raw)) {
+        text = line.raw;  // the same in every page we read
+    } else if (codec.utf8Lines && IsValidUtf8(line.raw)) {
         line.page = CodePage::Utf8;
         text = line.raw;
     } else if (Converted c = DecodeText(line.raw, codec.page)) {
@@ -359,13 +369,14 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
             if (lines_[i].kind == Kind::Key || lines_[i].kind == Kind::Other) at = i + 1;
         }
     } else {
-        const Converted head = EncodeText("[" + std::string(section) + "]", encoding_.page);
+        const CodePage headPage = CodecFor("").page;
+        const Converted head = EncodeText("[" + std::string(section) + "]", headPage);
         if (!head) return Fail(error, "cannot write section " + std::string(section) + ": " + head.error);
         Line h;
         h.raw = head.text;
         h.eol = eol;
         h.kind = Kind::Section;
-        h.page = encoding_.page;
+        h.page = headPage;
         h.name = std::string(section);
         if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol;
         lines_.push_back(std::move(h));

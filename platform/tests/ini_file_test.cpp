@@ -278,8 +278,10 @@ TEST(IniFile, DecodesSectionsInTheirOwnCodePage)
     EXPECT_EQ(ini.Value("English", "sError"), "Error");
     EXPECT_TRUE(ini.UndecodedLines().empty());
 
-    const IniFile bom = Parsed("\xEF\xBB\xBF[Chinese]\nsError=错误\n");
+    IniFile bom = Parsed("\xEF\xBB\xBF[Chinese]\nsError=错误\n");
     EXPECT_EQ(bom.Value("chinese", "sError"), "错误");
+    ASSERT_TRUE(bom.WriteString("模式", "k", "格式"));  // a file with a byte order mark stays UTF-8
+    EXPECT_EQ(Text(bom), "\xEF\xBB\xBF[Chinese]\nsError=错误\n[模式]\nk=格式\n");
 }
 
 TEST(IniFile, KeepsLinesThatDoNotConvertAndReadsThemAsAbsent)

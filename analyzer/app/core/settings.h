@@ -1,0 +1,75 @@
+// Loading and saving ir.ini over the values of the controls and lanes it
+// restores. The window copies SettingsValues into its controls after a load
+// (then runs SetBoardMode, sets the hint colour and runs Edit6Change once) and
+// collects them before a save; the order and the fallback rule live here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "analyzer/app/core/settings_keys.h"
+#include "platform/ini_file.h"
+
+namespace velmora {
+
+// One field per row of kSettingKeys, named after the control or lane property
+// it holds. Default-constructed: the defaults column. Combo indices are stored
+// as read (−1 when nothing is selected); a combo given an index outside its
+// items is left without a selection by the window.
+struct SettingsValues {
+    int32_t cmbLanguage = 0;
+    bool CheckBox1 = true;
+    bool CheckBox2 = true;
+    bool CheckBox5 = true;
+    bool MyCheckBox1 = true;
+    bool CheckBox6 = true;
+    std::string Edit4 = "1.0";
+    std::string Edit2 = "1.0";
+    std::string Edit7 = "200";
+    std::string Edit8 = "200";
+    int32_t cmbUserDefDecode = 0;
+    int32_t StdDecodeCmb = 0;
+    int32_t AirDecodeCmb = 0;
+    int32_t BoardMode = 2;  // gbBoardMode Tag
+    int32_t cmbPort = 0;
+    int32_t cmbBGColor = 15;
+    int32_t cmbGridColor = 1;
+    int32_t cmbWaveColor = 9;
+    int32_t cmbFontColor = 0;
+    int32_t cmbRulerColor = 1;
+    int32_t cmbABColor = 1;
+    int32_t cmbKeywordColor = 0;
+    int32_t cmbHintColor = 11;
+    std::string Edit6 = "32";  // SepTime
+    std::array<int32_t, 4> SourceMode{1, 1, 1, 1};
+    std::array<bool, 4> ShowAverage{false, false, false, false};
+    bool Invert = false;
+
+    bool operator==(const SettingsValues&) const = default;
+};
+
+struct SettingsLoad {
+    SettingsValues values;
+    // A stored value could not be applied (a HintColor outside 0 to 15, a
+    // negative BoardMode): every row with a fallback holds it; the others keep
+    // what was read before the failure.
+    bool fellBack = false;
+};
+
+// Reads every key in table order over `current` (the controls' state before the
+// load). Missing keys and values that are no number read as their default.
+SettingsLoad LoadSettings(const IniFile& file, const SettingsValues& current = {});
+
+// Writes every key in table order: integers in decimal, booleans as 1 or 0,
+// strings as they stand. On failure (a text the code page cannot hold, or with
+// a line break) nothing of the remaining keys is written and the error says why.
+bool SaveSettings(IniFile& file, const SettingsValues& values, std::string* error = nullptr);
+
+// The same over the file at `path` (the program folder plus kSettingsFileName).
+// A missing or unreadable file loads as defaults. Saving keeps the file's other
+// lines, and refuses to replace a file that exists but cannot be read.
+SettingsLoad LoadSettingsFile(const std::string& path, const SettingsValues& current = {});
+bool SaveSettingsFile(const std::string& path, const SettingsValues& values, std::string* error = nullptr);
+
+}  // namespace velmora
