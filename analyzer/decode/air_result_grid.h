@@ -17,7 +17,7 @@ public:
     void Clear();
 
 private:
-    std::array<std::array<std::string, kRows>, kCols> cells_{};
+    std::array<std::array<std::string, kRows>, kCols> cells_;
 };
 
 }  // namespace velmora

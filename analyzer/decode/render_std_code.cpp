@@ -78,10 +78,11 @@ int32_t Word(int b0, int b1, int b2, int b3)
 int32_t ReverseLowBits(int32_t x, int n)
 {
     n = std::clamp(n, 0, 31);
-    int32_t out = x & ~((1 << n) - 1);
+    const uint32_t bits = static_cast<uint32_t>(x);
+    uint32_t out = bits & ~((1u << n) - 1u);
     for (int i = 0; i < n; ++i)
-        if ((x >> i) & 1) out |= 1 << (n - 1 - i);
-    return out;
+        if ((bits >> i) & 1u) out |= 1u << (n - 1 - i);
+    return static_cast<int32_t>(out);
 }
 
 }  // namespace
