@@ -1,66 +1,49 @@
 #include "tester/core/legacy_text.h"
 
-#include <cerrno>
-#include <iconv.h>
+#include "platform/text_codec.h"
 
 namespace velmora {
 
 namespace {
 
-// Converts character by character so one bad sequence costs one replacement.
-std::string Convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
-                    size_t maxBytes)
+size_t Utf8Length(unsigned char lead)
 {
-    std::string out;
-    iconv_t cd = ::iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
-    char* src = const_cast<char*>(in.data());
-    size_t left = in.size();
-    char buffer[16];
-    while (left > 0) {
-        char* dst = buffer;
-        size_t room = sizeof buffer;
-        // One input character at a time is enough to cut between characters.
-        size_t take = 1;
-        size_t r = static_cast<size_t>(-1);
-        for (; take <= left && take <= 4; ++take) {
-            char* s = src;
-            size_t l = take;
-            dst = buffer;
-            room = sizeof buffer;
-            r = ::iconv(cd, &s, &l, &dst, &room);
-            if (r != static_cast<size_t>(-1) || errno != EINVAL) break;
-            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-        std::string_view piece;
-        size_t used;
-        if (r == static_cast<size_t>(-1)) {
-            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            piece = replacement;
-            used = 1;
-        } else {
-            piece = std::string_view(buffer, sizeof buffer - room);
-            used = take;
-        }
-        if (out.size() + piece.size() > maxBytes) break;
-        out.append(piece);
-        src += used;
-        left -= used;
-    }
-    ::iconv_close(cd);
-    return out;
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
 }
 
 }  // namespace
 
 std::string LegacyToUtf8(std::string_view legacy)
 {
-    return Convert("UTF-8", "GBK", legacy, "\xEF\xBF\xBD", std::string::npos);
+    std::string out;
+    while (!legacy.empty()) {
+        const Converted c = DecodeText(legacy, CodePage::Gbk);
+        if (c) return out + c.text;
+        // Keep what decodes, mark the byte that does not, go on after it.
+        out += DecodeText(legacy.substr(0, c.errorOffset), CodePage::Gbk).text;
+        out += "\xEF\xBF\xBD";
+        legacy.remove_prefix(c.errorOffset + 1);
+    }
+    return out;
 }
 
 std::string Utf8ToLegacy(std::string_view utf8, size_t maxBytes)
 {
-    return Convert("GBK", "UTF-8", utf8, "?", maxBytes);
+    std::string out;
+    while (!utf8.empty()) {
+        size_t n = Utf8Length(static_cast<unsigned char>(utf8[0]));
+        if (n > utf8.size()) n = utf8.size();
+        const Converted c = EncodeText(utf8.substr(0, n), CodePage::Gbk);
+        const std::string piece = c ? c.text : "?";
+        if (out.size() + piece.size() > maxBytes) break;
+        out += piece;
+        utf8.remove_prefix(n);
+    }
+    return out;
 }
 
 }  // namespace velmora

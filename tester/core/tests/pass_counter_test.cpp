@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/atomic_file.h"
+#include "tester/core/pass_counter.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PassCounter, IniBesideTheProgram)
+{
+    EXPECT_EQ(CounterIniPath("/opt/t/Tandrel"), "/opt/t/Tandrel.ini");
+    EXPECT_EQ(CounterIniPath("/opt/t/Tandrel.exe"), "/opt/t/Tandrel.ini");
+    EXPECT_EQ(CounterIniPath("/opt/t.d/Tandrel"), "/opt/t.d/Tandrel.ini");
+}
+
+TEST(PassCounter, ReadsZeroUnlessAWholeNumberIsStoredAndKeepsOtherLines)
+{
+    const fs::path dir = fs::temp_directory_path() / ("counter-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string ini = (dir / "Tandrel.ini").string();
+    EXPECT_EQ(LoadTestCount(ini), 0);  // no file
+
+    struct Case {
+        const char* text;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"[Total]\r\nTestCount=42\r\n", 42},
+        {"[total]\r\ntestcount = 7\r\n", 7},
+        {"[Total]\r\nTestCount=12abc\r\n", 0},
+        {"[Total]\r\nTestCount=\r\n", 0},
+        {"[Other]\r\nTestCount=5\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(ini, std::ios::binary | std::ios::trunc) << c.text;
+        EXPECT_EQ(LoadTestCount(ini), c.count) << c.text;
+    }
+
+    std::ofstream(ini, std::ios::binary | std::ios::trunc) << "; kept\r\n[Total]\r\nTestCount=9\r\n";
+    std::string error;
+    ASSERT_TRUE(SaveTestCount(ini, 10, &error)) << error;
+    const auto bytes = ReadWholeFile(ini);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "; kept\r\n[Total]\r\nTestCount=10\r\n");
+
+    EXPECT_FALSE(SaveTestCount((dir / "no" / "x.ini").string(), 1, &error));
+    EXPECT_EQ(error, "Unable to write to " + (dir / "no" / "x.ini").string());
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velmora

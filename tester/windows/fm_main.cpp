@@ -1,0 +1,249 @@
+#include "tester/windows/fm_main.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/qt/message_bus_listener.h"
+#include "tester/core/key_grid.h"
+#include "tester/core/pass_counter.h"
+#include "tester/windows/fm_about.h"
+#include "tester/windows/tester_fonts.h"
+
+namespace velmora {
+
+namespace {
+
+const QColor kFormColour(52, 52, 52);
+
+// btnNone's picture: a mouse-pointer arrow of 11 x 17 pixels.
+QIcon ArrowIcon()
+{
+    QPixmap pixmap(11, 17);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    const QPoint arrow[] = {{0, 0}, {0, 14}, {3, 11}, {6, 16}, {8, 15}, {5, 10}, {10, 10}};
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(arrow, 7);
+    return QIcon(pixmap);
+}
+
+QToolButton* PanelButton(QWidget* parent, const QString& text, int x, int y, int w, int h)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setGeometry(x, y, w, h);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+}  // namespace
+
+TfmMain::TfmMain(const TesterServices& services) : services_(services)
+{
+    BuildWindow();
+    // FormCreate: the counter, an empty table, no file, the empty header.
+    FTestCount = LoadTestCount(services_.iniPath);
+    Edit1->setText(QString::number(FTestCount));
+    IrTable = {};
+    FFileName.clear();
+    ShowHeadInfo();
+}
+
+TfmMain::~TfmMain()
+{
+    SaveTestCount();
+}
+
+void TfmMain::BuildWindow()
+{
+    setWindowTitle(QStringLiteral("Tandrel"));
+    setFont(TesterFont(QStringLiteral("宋体"), 12));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kFormColour);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    auto* ToolBar1 = new QToolBar(this);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(29);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setAutoFillBackground(true);
+    ToolBar1->setPalette(QApplication::palette());
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    QStyle* style = this->style();
+    auto addButton = [&](QStyle::StandardPixmap icon, const QString& hint) {
+        QAction* action = ToolBar1->addAction(style->standardIcon(icon), QString());
+        action->setToolTip(hint);
+        if (auto* button = ToolBar1->widgetForAction(action)) button->setFixedWidth(24);
+        return action;
+    };
+    ToolButton1 = addButton(QStyle::SP_FileIcon, QStringLiteral("新建"));
+    ToolButton2 = addButton(QStyle::SP_DirOpenIcon, QStringLiteral("打开"));
+    ToolButton3 = addButton(QStyle::SP_DialogSaveButton, QStringLiteral("保存"));
+    ToolButton4 = addButton(QStyle::SP_DriveFDIcon, QStringLiteral("另存为"));
+    auto* separator = new QWidget(ToolBar1);
+    separator->setFixedWidth(8);
+    ToolBar1->addWidget(separator);
+    ToolButton12 = addButton(QStyle::SP_DialogHelpButton, QStringLiteral("帮助"));
+    ToolButton13 = addButton(QStyle::SP_MessageBoxQuestion, QStringLiteral("关于"));
+    connect(ToolButton1, &QAction::triggered, this, &TfmMain::ToolButton1Click);
+    connect(ToolButton2, &QAction::triggered, this, &TfmMain::ToolButton2Click);
+    connect(ToolButton3, &QAction::triggered, this, [this] { SaveFile(); });
+    connect(ToolButton4, &QAction::triggered, this, [this] { SaveFileAs(); });
+    connect(ToolButton12, &QAction::triggered, this, &TfmMain::ToolButton12Click);
+    connect(ToolButton13, &QAction::triggered, this, &TfmMain::ToolButton13Click);
+
+    QStatusBar* StatusBar1 = statusBar();
+    StatusBar1->setFixedHeight(19);
+    StatusBar1->setSizeGripEnabled(true);
+    StatusBar1->setAutoFillBackground(true);
+    StatusBar1->setPalette(QApplication::palette());
+    const int widths[] = {70, 100, 200, 50};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(StatusBar1);
+        label->setFixedWidth(widths[i]);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        StatusBar1->addWidget(label);
+        label->installEventFilter(this);
+        StatusBar1Panels[i] = label;
+    }
+    StatusBar1->installEventFilter(this);
+
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    setCentralWidget(central);
+
+    Panel1 = new QFrame(central);
+    Panel1->setFixedWidth(kToolPanelWidth);
+    Panel1->setMinimumHeight(392);
+    row->addWidget(Panel1);
+    btnNone = PanelButton(Panel1, QString(), 8, 16, 65, 22);
+    btnNone->setIcon(ArrowIcon());
+    btnNone->setIconSize(QSize(11, 17));
+    btnNone->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    btnPlace = PanelButton(Panel1, QStringLiteral("放置按键"), 8, 40, 65, 22);
+    SpeedButton1 = PanelButton(Panel1, QStringLiteral("自动放置"), 8, 64, 65, 22);
+    btnMove = PanelButton(Panel1, QStringLiteral("移动按键"), 8, 88, 65, 22);
+    btnEdit = PanelButton(Panel1, QStringLiteral("设置按键"), 8, 112, 65, 22);
+    auto* modes = new QButtonGroup(this);
+    modes->setExclusive(true);
+    for (QToolButton* b : {btnNone, btnPlace, btnMove, btnEdit}) {
+        b->setCheckable(true);
+        modes->addButton(b);
+    }
+    btnNone->setChecked(true);
+    SpeedButton4 = PanelButton(Panel1, QStringLiteral("重测"), 8, 152, 65, 22);
+    CheckBox2 = new QCheckBox(QStringLiteral("声音\"PASS\""), Panel1);
+    CheckBox2->setGeometry(0, 192, 89, 17);
+    CheckBox1 = new QCheckBox(QStringLiteral("总位于最上"), Panel1);
+    CheckBox1->setGeometry(0, 208, 97, 17);
+    RadioGroup1 = new QGroupBox(QStringLiteral("显示内容"), Panel1);
+    RadioGroup1->setGeometry(0, 232, 89, 89);
+    auto* items = new QVBoxLayout(RadioGroup1);
+    items->setContentsMargins(6, 2, 2, 2);
+    items->setSpacing(0);
+    RadioGroup1Items = new QButtonGroup(this);
+    const QString names[] = {QStringLiteral("键名"), QStringLiteral("键码"), QStringLiteral("键名和键码"),
+                             QStringLiteral("各户码")};
+    for (int i = 0; i < 4; ++i) {
+        auto* item = new QRadioButton(names[i], RadioGroup1);
+        items->addWidget(item);
+        RadioGroup1Items->addButton(item, i);
+    }
+    RadioGroup1Items->button(0)->setChecked(true);
+    Label1 = new QLabel(QStringLiteral("统计："), Panel1);
+    Label1->move(8, 328);
+    Edit1 = new QLineEdit(QStringLiteral("0"), Panel1);
+    Edit1->setGeometry(8, 344, 81, 20);
+    SpeedButton2 = PanelButton(Panel1, QStringLiteral("清除"), 8, 368, 81, 22);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TfmMain::SpeedButton1Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TfmMain::SpeedButton4Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TfmMain::SpeedButton2Click);
+    connect(CheckBox1, &QCheckBox::clicked, this, &TfmMain::CheckBox1Click);
+    connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this] { RadioGroup1Click(); });
+
+    Panel2 = new QFrame(central);
+    Panel2->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);  // lowered outer and inner bevel
+    Panel2->setAutoFillBackground(true);
+    QPalette grid = Panel2->palette();
+    grid.setColor(QPalette::Window, kFormColour);
+    Panel2->setPalette(grid);
+    row->addWidget(Panel2, 1);
+    PaintBox1 = new GridPaintBox(Panel2, [this](int x, int y) { PaintBox1MouseDown(x, y); });
+    auto* inside = new QHBoxLayout(Panel2);
+    inside->setContentsMargins(0, 0, 0, 0);
+    inside->addWidget(PaintBox1);
+
+    setGeometry(225, 162, 458, 446);
+}
+
+BusListenResult TfmMain::StartListening()
+{
+    listener_ = std::make_unique<MessageBusListener>([this](const BusFrame& frame) { return WMCopyData(frame); });
+    return listener_->Listen("Tandrel", services_.busDir);
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == statusBar() || std::find(StatusBar1Panels.begin(), StatusBar1Panels.end(), watched) !=
+                                       StatusBar1Panels.end())) {
+        StatusBar1Click();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmMain::CheckBox1Click()
+{
+    const QRect place = geometry();
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, CheckBox1->isChecked());
+    setGeometry(place);  // keep position and size
+    if (wasVisible) show();
+}
+
+void TfmMain::ToolButton12Click()
+{
+    const QString help = QString::fromStdString(services_.programDir) + QStringLiteral("/help.htm");
+    // The desktop's opener would complain about a missing page; the original stayed silent.
+    if (QFileInfo(help).isFile()) services_.opener->OpenFile(help);
+}
+
+void TfmMain::ToolButton13Click()
+{
+    services_.prompts->Exec(*dialogs_.about);
+}
+
+int TfmMain::OuterWidthExtra() const
+{
+    return frameGeometry().width() - width();
+}
+
+int TfmMain::OuterHeightExtra() const
+{
+    return frameGeometry().height() - height();
+}
+
+}  // namespace velmora

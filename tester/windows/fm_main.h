@@ -1,0 +1,149 @@
+// The tester's main window: tool bar, tool panel, key grid and status bar;
+// it keeps the key table, the layout header and the test state, and receives
+// the analyzer's codes on the message bus under its title "Tandrel".
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/message_bus.h"
+#include "tester/core/code_reception.h"
+#include "tester/core/head_info.h"
+#include "tester/core/ir_info.h"
+#include "tester/windows/key_panel.h"
+#include "tester/windows/tester_services.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QGroupBox;
+class QToolButton;
+
+namespace velmora {
+
+class MessageBusListener;
+class TfmIrInfo;
+class TfmAbout;
+class TfmHeadEdit;
+class TfmPass;
+class TfmAutoCreate;
+
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfmMain(const TesterServices& services);
+    ~TfmMain() override;  // FormDestroy: saves the pass counter
+
+    struct Dialogs {
+        TfmIrInfo* irInfo;
+        TfmAbout* about;
+        TfmHeadEdit* headEdit;
+        TfmPass* pass;
+        TfmAutoCreate* autoCreate;
+    };
+    void SetDialogs(const Dialogs& dialogs) { dialogs_ = dialogs; }
+
+    // Takes the title "Tandrel" on the message bus.
+    BusListenResult StartListening();
+
+    // The key grid (key_grid).
+    enum class EditMode { kIdle, kPlace, kMove, kEdit };
+    EditMode Mode() const;
+    void PaintBox1MouseDown(int x, int y);
+    void PanelMouseDown(KeyPanel* panel, int x, int y);
+    void PanelMouseMove(KeyPanel* panel, int x, int y);
+    void PanelMouseUp(KeyPanel* panel);
+    void ShowKeyCaptions(int mode);
+    void RadioGroup1Click();
+    void ClearKeys();
+
+    // The test.
+    int64_t WMCopyData(const BusFrame& frame);
+    void SpeedButton4Click();  // retest
+    void SpeedButton2Click();  // counter to 0
+    void SaveTestCount();
+
+    // Layout files.
+    void ToolButton1Click();  // new
+    void ToolButton2Click();  // open
+    bool SaveFile();
+    bool SaveFileAs();
+    void SpeedButton1Click();  // auto-create
+    void StatusBar1Click();    // header editor
+    void ShowHeadInfo();
+
+    // The rest.
+    void CheckBox1Click();
+    void ToolButton12Click();  // help
+    void ToolButton13Click();  // About
+
+    // State, open to tests.
+    velmora::IrTable IrTable{};
+    THeadInfo HeadInfo{};
+    bool FileChanged = false;
+    QString FFileName;
+    int32_t FTestCount = 0;
+    KeyPanel* Panel(int slot) const { return panels_[slot]; }
+    const CodeReception& Reception() const { return reception_; }
+
+    // Controls.
+    QFrame* Panel1;
+    QFrame* Panel2;
+    GridPaintBox* PaintBox1;
+    QToolButton* btnNone;
+    QToolButton* btnPlace;
+    QToolButton* btnMove;
+    QToolButton* btnEdit;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton4;
+    QToolButton* SpeedButton2;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QGroupBox* RadioGroup1;
+    QButtonGroup* RadioGroup1Items;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    std::array<QLabel*, 4> StatusBar1Panels{};
+    QAction* ToolButton1;
+    QAction* ToolButton2;
+    QAction* ToolButton3;
+    QAction* ToolButton4;
+    QAction* ToolButton12;
+    QAction* ToolButton13;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;  // FormClose
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildWindow();
+    KeyPanel* MakeKeyPanel(int slot, int32_t left, int32_t top);
+    void ReleasePanel(int slot);
+    void EditKey(int slot);
+    void DeleteKey(int slot);
+    void SetKeyRed(int slot, bool red);
+    void GreyAllKeys();
+    bool SaveQuestion();  // false: the command stops
+    bool WriteLayout(const QString& path);
+    int OuterWidthExtra() const;
+    int OuterHeightExtra() const;
+
+    const TesterServices& services_;
+    Dialogs dialogs_{};
+    std::array<QPointer<KeyPanel>, kKeySlots> panels_{};
+    KeyColours red_{};
+    CodeReception reception_;
+    std::unique_ptr<MessageBusListener> listener_;
+    bool FDragging = false;
+    int FDragX = 0;
+    int FDragY = 0;
+};
+
+}  // namespace velmora

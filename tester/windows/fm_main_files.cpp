@@ -1,0 +1,162 @@
+// Layout files, the header editor and auto-create.
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "tester/core/cod_file.h"
+#include "tester/core/key_grid.h"
+#include "tester/core/legacy_text.h"
+#include "tester/core/text_field.h"
+#include "tester/windows/fm_auto_create.h"
+#include "tester/windows/fm_head_edit.h"
+#include "tester/windows/fm_main.h"
+
+namespace velmora {
+
+namespace {
+QString Show(const std::string& legacy)
+{
+    return QString::fromStdString(LegacyToUtf8(legacy));
+}
+}  // namespace
+
+bool TfmMain::WriteLayout(const QString& path)
+{
+    THeadInfo head = HeadInfo;
+    head.FormWidth = frameGeometry().width();
+    head.FormHeight = frameGeometry().height();
+    std::string error;
+    if (!WriteCodFile(path.toStdString(), head, IrTable, &error)) {
+        services_.prompts->ShowError(this, QStringLiteral("Cannot create file %1").arg(path));
+        return false;
+    }
+    HeadInfo = head;
+    FileChanged = false;
+    return true;
+}
+
+bool TfmMain::SaveFile()
+{
+    if (FFileName.isEmpty()) return SaveFileAs();
+    return WriteLayout(FFileName);
+}
+
+bool TfmMain::SaveFileAs()
+{
+    const QString path = services_.prompts->SaveLayoutName(this);
+    if (path.isEmpty()) return false;
+    if (!WriteLayout(path)) return false;
+    FFileName = path;
+    return true;
+}
+
+bool TfmMain::SaveQuestion()
+{
+    if (!FileChanged) return true;
+    switch (services_.prompts->Ask(this, QStringLiteral("文件已更改,是否保存?"), true)) {
+    case TesterPrompts::Answer::kCancel:
+        return false;
+    case TesterPrompts::Answer::kYes:
+        return SaveFile();
+    case TesterPrompts::Answer::kNo:
+        return true;
+    }
+    return false;
+}
+
+void TfmMain::ToolButton1Click()
+{
+    if (!SaveQuestion()) return;
+    ClearKeys();
+    FFileName.clear();
+    FileChanged = false;
+}
+
+void TfmMain::ToolButton2Click()
+{
+    if (!SaveQuestion()) return;
+    const QString path = services_.prompts->OpenLayoutName(this);
+    if (path.isEmpty()) return;
+    // Read before anything is removed, so a file that cannot be read leaves
+    // the current layout as it was.
+    const auto bytes = ReadCodFile(path.toStdString());
+    if (!bytes) {
+        services_.prompts->ShowError(this, QStringLiteral("Cannot open file %1").arg(path));
+        return;
+    }
+    ClearKeys();
+    ApplyCodFile(*bytes, HeadInfo, IrTable);
+    ShowHeadInfo();
+    resize(std::max(0, HeadInfo.FormWidth - OuterWidthExtra()), std::max(0, HeadInfo.FormHeight - OuterHeightExtra()));
+    for (int s = 0; s < kKeySlots; ++s)
+        if (IrTable[s].IsPlaced()) MakeKeyPanel(s, IrTable[s].Left, IrTable[s].Top);
+    RadioGroup1Click();
+    FileChanged = false;
+    FFileName = path;
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    if (FileChanged) {
+        switch (services_.prompts->Ask(this, QStringLiteral("文件已更改,是否保存?"), true)) {
+        case TesterPrompts::Answer::kCancel:
+            event->ignore();
+            return;
+        case TesterPrompts::Answer::kYes:
+            if (!SaveFile()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case TesterPrompts::Answer::kNo:
+            break;
+        }
+    }
+    event->accept();
+}
+
+void TfmMain::StatusBar1Click()
+{
+    TfmHeadEdit& editor = *dialogs_.headEdit;
+    editor.Edit1->setText(Show(FieldText(HeadInfo.Number)));
+    editor.Edit2->setText(Show(FieldText(HeadInfo.Brand)));
+    editor.Edit3->setText(Show(FieldText(HeadInfo.Model)));
+    if (!services_.prompts->Exec(editor)) return;
+    SetFieldText(HeadInfo.Number, Utf8ToLegacy(editor.Edit1->text().toStdString(), kNumberMax), kNumberMax);
+    SetFieldText(HeadInfo.Brand, Utf8ToLegacy(editor.Edit2->text().toStdString(), kBrandMax), kBrandMax);
+    SetFieldText(HeadInfo.Model, Utf8ToLegacy(editor.Edit3->text().toStdString(), kModelMax), kModelMax);
+    FileChanged = true;
+    ShowHeadInfo();
+}
+
+void TfmMain::ShowHeadInfo()
+{
+    StatusBar1Panels[0]->setText(QStringLiteral("编号:") + Show(FieldText(HeadInfo.Number)));
+    StatusBar1Panels[1]->setText(QStringLiteral("名称:") + Show(FieldText(HeadInfo.Brand)));
+    StatusBar1Panels[2]->setText(QStringLiteral("型号:") + Show(FieldText(HeadInfo.Model)));
+}
+
+void TfmMain::SpeedButton1Click()
+{
+    if (!SaveQuestion()) return;
+    TfmAutoCreate& dialog = *dialogs_.autoCreate;
+    int rows = 0;
+    int columns = 0;
+    do {
+        if (!services_.prompts->Exec(dialog)) return;
+        rows = dialog.UpDown1->value();
+        columns = dialog.UpDown2->value();
+    } while (!AutoLayoutFits(rows, columns));
+    ClearKeys();
+    FFileName.clear();
+    FileChanged = true;
+    for (const AutoKey& key : AutoLayout(rows, columns)) {
+        PlaceKey(IrTable, key.slot, key.left, key.top);
+        MakeKeyPanel(key.slot, key.left, key.top)->setText(QString::number(key.slot));
+    }
+    resize(std::max(0, AutoCreateWindowWidth(columns) - OuterWidthExtra()), height());
+    RadioGroup1Click();
+}
+
+}  // namespace velmora

@@ -1,0 +1,57 @@
+// Codes from the analyzer and the pass test.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "tester/core/key_grid.h"
+#include "tester/core/legacy_text.h"
+#include "tester/core/pass_counter.h"
+#include "tester/windows/fm_ir_info.h"
+#include "tester/windows/fm_main.h"
+#include "tester/windows/fm_pass.h"
+
+namespace velmora {
+
+int64_t TfmMain::WMCopyData(const BusFrame& frame)
+{
+    // The data is ours (copied out of the socket); nothing of it is kept.
+    const CodeReception::Outcome out = reception_.Receive(frame.data, services_.clock->TickCount(), IrTable, red_);
+    if (out.ignored) return 0;
+    dialogs_.irInfo->ShowCode(QString::fromStdString(LegacyToUtf8(out.code->formatName)),
+                              QString::fromStdString(CustomCodeText(out.code->customCode)),
+                              QString::fromStdString(KeyCodeText(out.code->keyCode)));
+    for (int s = 0; s < kKeySlots; ++s)
+        if (IrTable[s].IsPlaced() && panels_[s] && red_[s] != panels_[s]->IsRed()) SetKeyRed(s, red_[s]);
+    StatusBar1Panels[3]->setText(out.duplicate ? QStringLiteral("注意：有多个键相同.") : QString());
+    if (out.passed) {
+        if (CountPass(FTestCount)) SaveTestCount();
+        Edit1->setText(QString::number(FTestCount));
+        dialogs_.pass->show();
+        dialogs_.pass->raise();
+        if (CheckBox2->isChecked()) services_.player->Play("S0");
+        GreyAllKeys();
+    }
+    return 0;
+}
+
+void TfmMain::SpeedButton4Click()
+{
+    GreyAllKeys();
+}
+
+void TfmMain::SpeedButton2Click()
+{
+    FTestCount = 0;
+    Edit1->setText(QStringLiteral("0"));
+}
+
+void TfmMain::SaveTestCount()
+{
+    std::string error;
+    // The pass goes on after a failed write: the count stays in memory and is
+    // written at the next tenth pass or at exit.
+    if (!velmora::SaveTestCount(services_.iniPath, FTestCount, &error))
+        services_.prompts->ShowError(this, QString::fromStdString(error));
+}
+
+}  // namespace velmora

@@ -1,0 +1,70 @@
+// What the tester's windows need from the desktop, behind interfaces so tests
+// answer every box and dialog and drive the clock.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "tester/core/clip_player.h"
+#include "tester/core/tick_clock.h"
+
+class QDialog;
+class QWidget;
+
+namespace velmora {
+
+class TesterPrompts {
+public:
+    enum class Answer { kYes, kNo, kCancel };
+    virtual ~TesterPrompts() = default;
+    // A plain message with an OK button ("Already place!").
+    virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // A question captioned "提示": Yes/No, or Yes/No/Cancel.
+    virtual Answer Ask(QWidget* parent, const QString& text, bool withCancel) = 0;
+    // A failure the user must know of ("Cannot create file ...").
+    virtual void ShowError(QWidget* parent, const QString& text) = 0;
+    // Runs a modal dialog; true when it was closed with OK.
+    virtual bool Exec(QDialog& dialog) = 0;
+    // File dialogs for *.cod layouts; empty when cancelled.
+    virtual QString OpenLayoutName(QWidget* parent) = 0;
+    virtual QString SaveLayoutName(QWidget* parent) = 0;
+};
+
+class DesktopOpener {
+public:
+    virtual ~DesktopOpener() = default;
+    virtual void OpenFile(const QString& path) = 0;  // with the desktop's opener
+    virtual void OpenUrl(const QString& url) = 0;    // mailto: and web links
+    virtual void StartProgram(const QString& path) = 0;
+};
+
+struct TesterServices {
+    TesterPrompts* prompts = nullptr;
+    DesktopOpener* opener = nullptr;
+    TickClock* clock = nullptr;
+    ClipPlayer* player = nullptr;
+    std::string programDir;  // help.htm lies here
+    std::string iniPath;     // the pass counter
+    std::string busDir;      // empty: the default bus folder
+    std::string systemInfoProgram = "NULL";
+};
+
+// The real ones: Qt's message boxes and file dialogs, QDesktopServices, QProcess.
+class QtTesterPrompts : public TesterPrompts {
+public:
+    void ShowMessage(QWidget* parent, const QString& text) override;
+    Answer Ask(QWidget* parent, const QString& text, bool withCancel) override;
+    void ShowError(QWidget* parent, const QString& text) override;
+    bool Exec(QDialog& dialog) override;
+    QString OpenLayoutName(QWidget* parent) override;
+    QString SaveLayoutName(QWidget* parent) override;
+};
+
+class QtDesktopOpener : public DesktopOpener {
+public:
+    void OpenFile(const QString& path) override;
+    void OpenUrl(const QString& url) override;
+    void StartProgram(const QString& path) override;
+};
+
+}  // namespace velmora
