@@ -78,13 +78,18 @@ void MessageBusListener::Accept()
 void MessageBusListener::Read(Connection* c)
 {
     uint8_t chunk[16384];
+    bool ended = false;  // the peer shut its side: what came is all there is
     for (;;) {
         const ssize_t n = ::recv(c->fd, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) break;
-        if (n <= 0) {  // the peer left before its frame was complete, or an error
+        if (n < 0) {
             Drop(c);
             return;
+        }
+        if (n == 0) {
+            ended = true;
+            break;
         }
         c->buffer.insert(c->buffer.end(), chunk, chunk + n);
         if (c->buffer.size() > kBusMaxFrameSize) {
@@ -96,6 +101,7 @@ void MessageBusListener::Read(Connection* c)
     size_t used = 0;
     switch (DecodeBusFrame(c->buffer, &frame, &used)) {
     case BusFrameStatus::kIncomplete:
+        if (ended) Drop(c);  // left before its frame was complete (or a mere probe)
         return;
     case BusFrameStatus::kMalformed:
     case BusFrameStatus::kTooLarge:

@@ -29,12 +29,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (link.Step(timing).Status != TFrameStepStatus::Waiting) {
     }
 
-    // The payload decoder on its own, for each frame type.
+    // The payload decoder on its own, for each frame type, also with the sum
+    // made right so the decodings are reached.
+    Bytes summed(data, data + size);
+    if (summed.size() >= 3) {
+        uint32_t sum = 0;
+        for (size_t i = 0; i + 2 < summed.size(); ++i) {
+            sum += summed[i];
+        }
+        summed[summed.size() - 2] = static_cast<uint8_t>(sum);
+        summed[summed.size() - 1] = static_cast<uint8_t>(sum >> 8);
+    }
     for (TSamplerFrameType type : {frRaw16, frDelta, frNibble}) {
-        TSamplerFrame frame;
-        if (DecodeSamplerPayload(type, std::span<const uint8_t>(data, size), 0, frame) == TFrameDrop::None &&
-            frame.Durations.size() > kMaxCaptureLevels) {
-            abort();
+        for (std::span<const uint8_t> payload : {std::span<const uint8_t>(data, size), std::span<const uint8_t>(summed)}) {
+            TSamplerFrame frame;
+            if (DecodeSamplerPayload(type, payload, 0, frame) == TFrameDrop::None &&
+                frame.Durations.size() > kMaxCaptureLevels) {
+                abort();
+            }
         }
     }
     return 0;

@@ -4,9 +4,14 @@
 
 #include "analyzer/app/core/board_protocol.h"
 #include "analyzer/app/core/sampler_frame.h"
+#include "analyzer/app/core/copy_data_capture.h"
+#include "analyzer/app/core/wave_record.h"
 
 namespace velmora {
 namespace {
+
+// Both capture sources fill a TWaveRecord.
+static_assert(kMaxCaptureLevels == kMaxLevels && kCopyDataMaxLevels == kMaxLevels);
 
 // The timing the window holds at 32 ms: timer16 36044, timer24 32537.
 const TBoardTiming kTiming{32000, 36044, 32537};

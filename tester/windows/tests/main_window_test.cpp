@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include "platform/atomic_file.h"
+#include "platform/message_bus.h"
+#include "tester/core/cod_file.h"
+#include "tester/core/ir_code_message.h"
+#include "tester/core/pass_counter.h"
+#include "tester/core/text_field.h"
+#include "tester/windows/tandrel_windows.h"
+#include "tester_fakes.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TandrelWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("tandrel-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "bus");
+        ::chmod((dir / "bus").c_str(), 0700);
+        services.prompts = &prompts;
+        services.opener = &opener;
+        services.clock = &clock;
+        services.player = &player;
+        services.programDir = dir.string();
+        services.iniPath = (dir / "Tandrel.ini").string();
+        services.busDir = (dir / "bus").string();
+        windows = std::make_unique<TandrelWindows>(services);
+        main = windows->fmMain.get();
+        main->show();
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        fs::remove_all(dir);
+    }
+
+    // One pixel in: QTest takes (0, 0) for "the middle of the widget".
+    void ClickGrid(int x, int y) { QTest::mouseClick(main->PaintBox1, Qt::LeftButton, {}, QPoint(x + 1, y + 1)); }
+    void ClickKey(int slot) { QTest::mouseClick(main->Panel(slot), Qt::LeftButton, {}, QPoint(5, 5)); }
+    void Teach(int slot, const std::string& format, int32_t custom, int32_t key)
+    {
+        SetFieldText(main->IrTable[slot].FormatName, format, 50);
+        main->IrTable[slot].CustomCode = custom;
+        main->IrTable[slot].KeyCode = key;
+    }
+    // Sends from another thread, as the analyzer would, while this thread
+    // runs the event loop that serves the bus.
+    std::optional<int64_t> SendCode(const std::string& format, int32_t custom, int32_t key)
+    {
+        const auto message = EncodeIrCodeMessage({key, custom, format});
+        auto sent = std::async(std::launch::async, [&] {
+            return SendCopyData(services.busDir, "Tandrel", 0, message, 42);
+        });
+        while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return sent.get();
+    }
+
+    fs::path dir;
+    FakePrompts prompts;
+    FakeOpener opener;
+    FakeClock clock;
+    FakePlayer player;
+    TesterServices services;
+    std::unique_ptr<TandrelWindows> windows;
+    TfmMain* main = nullptr;
+};
+
+TEST_F(TandrelWindow, PlacesKeysOnTheGridOnlyInPlaceMode)
+{
+    ClickGrid(85, 30);  // idle mode
+    EXPECT_FALSE(main->IrTable[0].IsPlaced());
+    main->btnPlace->click();
+    ClickGrid(85, 30);
+    ASSERT_TRUE(main->IrTable[0].IsPlaced());
+    EXPECT_EQ(main->Panel(0)->pos(), QPoint(87, 37));
+    EXPECT_EQ(main->Panel(0)->size(), QSize(70, 19));
+    EXPECT_EQ(main->Panel(0)->text(), "0");
+    EXPECT_TRUE(main->FileChanged);
+    ClickGrid(158, 56);
+    EXPECT_EQ(prompts.messages, QStringList{"Already place!"});
+}
+
+TEST_F(TandrelWindow, DeleteAsksAndFreesTheSlotForTheNextKey)
+{
+    main->btnPlace->click();
+    for (int i = 0; i < 3; ++i) ClickGrid(0, 29 * i);
+    main->FileChanged = false;
+    prompts.answers = {TesterPrompts::Answer::kNo};
+    ClickKey(1);
+    EXPECT_TRUE(main->IrTable[1].IsPlaced());
+    EXPECT_FALSE(main->FileChanged);
+    prompts.answers = {TesterPrompts::Answer::kYes};
+    ClickKey(1);
+    EXPECT_EQ(prompts.questions.back(), "清除？ [YN]");
+    EXPECT_FALSE(main->IrTable[1].IsPlaced());
+    EXPECT_TRUE(main->FileChanged);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main->Panel(1), nullptr);
+
+    ClickGrid(80, 0);
+    ASSERT_TRUE(main->Panel(1));
+    EXPECT_EQ(main->Panel(1)->text(), "1");
+    qobject_cast<QRadioButton*>(main->RadioGroup1Items->button(1))->click();
+    EXPECT_EQ(main->Panel(1)->text(), "FFFFFFFF");
+    EXPECT_EQ(main->Panel(2)->text(), "00");
+}
+
+TEST_F(TandrelWindow, KeyEditorTeachesTheReceivedCode)
+{
+    ASSERT_EQ(main->StartListening().status, BusListenStatus::kListening);
+    main->btnPlace->click();
+    ClickGrid(0, 0);
+    main->btnEdit->click();
+    main->FileChanged = false;
+    ClickKey(0);  // Cancel: nothing changes
+    EXPECT_FALSE(main->FileChanged);
+
+    // While the editor is open a code arrives and fills its code fields.
+    prompts.onExec = [&](QDialog& dialog) {
+        EXPECT_EQ(&dialog, windows->fmIrInfo.get());
+        EXPECT_TRUE(SendCode("SAA3010 RC-5", 0x125, 0x0C).has_value());
+        windows->fmIrInfo->Edit1->setText(QString(60, 'n'));
+        return true;
+    };
+    ClickKey(0);
+    EXPECT_EQ(windows->fmIrInfo->Edit3->text(), "SAA3010 RC-5");
+    EXPECT_EQ(windows->fmIrInfo->Edit4->text(), "00000005");
+    EXPECT_EQ(windows->fmIrInfo->Edit5->text(), "0C");
+    const TIrInfo& key = main->IrTable[0];
+    EXPECT_EQ(FieldText(key.KeyName), std::string(50, 'n'));
+    EXPECT_EQ(FieldText(key.FormatName), "SAA3010 RC-5");
+    EXPECT_EQ(key.CustomCode, 5);
+    EXPECT_EQ(key.KeyCode, 0x0C);
+    EXPECT_TRUE(main->FileChanged);
+    EXPECT_EQ(main->Panel(0)->text(), QString(60, 'n').left(50));
+}
+
+TEST_F(TandrelWindow, DraggingMovesTheKeyAndFreesItsCell)
+{
+    main->btnPlace->click();
+    ClickGrid(0, 0);
+    main->btnMove->click();
+    KeyPanel* panel = main->Panel(0);
+    main->PanelMouseDown(panel, 10, 5);
+    main->PanelMouseMove(panel, 40, 25);
+    main->PanelMouseUp(panel);
+    main->PanelMouseMove(panel, 90, 90);  // after the drag: no move
+    EXPECT_EQ(panel->pos(), QPoint(37, 28));
+    EXPECT_EQ(main->IrTable[0].Left, 37);
+    EXPECT_EQ(main->IrTable[0].Top, 28);
+    main->btnPlace->click();
+    ClickGrid(0, 0);
+    EXPECT_TRUE(main->IrTable[1].IsPlaced());
+}
+
+TEST_F(TandrelWindow, CodesThroughTheBusTurnKeysRedAndALayoutPassesAndCounts)
+{
+    ASSERT_EQ(main->StartListening().status, BusListenStatus::kListening);
+    main->btnPlace->click();
+    ClickGrid(0, 0);
+    ClickGrid(80, 0);
+    Teach(0, "NEC", 0x00FF, 1);
+    Teach(1, "NEC", 0x00FF, 2);
+    main->CheckBox2->setChecked(true);
+
+    EXPECT_EQ(SendCode("NEC", 0x00FF, 1), 0);
+    EXPECT_TRUE(main->Panel(0)->IsRed());
+    EXPECT_EQ(main->Panel(0)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_FALSE(main->Panel(1)->IsRed());
+
+    clock.now += 50;
+    EXPECT_EQ(SendCode("NEC", 0x00FF, 2), 0);
+    EXPECT_EQ(main->FTestCount, 1);
+    EXPECT_EQ(main->Edit1->text(), "1");
+    EXPECT_TRUE(windows->fmPass->isVisible());
+    EXPECT_EQ(player.played, std::vector<std::string>{"S0"});
+    EXPECT_FALSE(main->Panel(0)->IsRed());
+    EXPECT_EQ(main->Panel(1)->palette().color(QPalette::Window), QColor(106, 106, 106));
+    QTRY_VERIFY_WITH_TIMEOUT(!windows->fmPass->isVisible(), 2000);  // its own 300 ms timer
+
+    // Within the hold nothing counts.
+    clock.now += 100;
+    SendCode("NEC", 0x00FF, 1);
+    EXPECT_FALSE(main->Panel(0)->IsRed());
+}
+
+TEST_F(TandrelWindow, OneKeyLayoutCountsAndEveryTenthPassIsWritten)
+{
+    ASSERT_EQ(main->StartListening().status, BusListenStatus::kListening);
+    main->btnPlace->click();
+    ClickGrid(0, 0);
+    Teach(0, "NEC", 0, 7);
+    main->FTestCount = 8;
+    for (int i = 0; i < 2; ++i) {
+        clock.now += 400;
+        SendCode("NEC", 0, 7);
+    }
+    EXPECT_EQ(main->FTestCount, 10);
+    EXPECT_EQ(LoadTestCount(services.iniPath), 10);
+    EXPECT_TRUE(player.played.empty());  // the sound box is off
+
+    // Two keys with one code: the warning stays up (here with a pass) until
+    // a code matches at most one key.
+    main->btnPlace->click();
+    ClickGrid(80, 0);
+    Teach(1, "NEC", 0, 7);
+    clock.now += 400;
+    SendCode("NEC", 0, 7);
+    EXPECT_EQ(main->StatusBar1Panels[3]->text(), "注意：有多个键相同.");
+    EXPECT_EQ(main->FTestCount, 11);
+    clock.now += 400;
+    SendCode("NEC", 0, 8);
+    EXPECT_EQ(main->StatusBar1Panels[3]->text(), "");
+
+    main->SpeedButton2Click();
+    EXPECT_EQ(main->Edit1->text(), "0");
+    EXPECT_EQ(LoadTestCount(services.iniPath), 10);  // reset lives in memory until exit
+    windows.reset();
+    EXPECT_EQ(LoadTestCount(services.iniPath), 0);
+}
+
+TEST_F(TandrelWindow, SavedLayoutOpensAsItWasSaved)
+{
+    main->btnPlace->click();
+    ClickGrid(0, 0);
+    ClickGrid(160, 58);
+    Teach(1, "uPD6121G", 0x10EF, 0x45);
+    SetFieldText(main->HeadInfo.Brand, "\xC9\xBD\xD4\xC6", kBrandMax);
+    main->resize(600, 500);
+    const QSize saved = main->frameGeometry().size();
+    const QString path = QString::fromStdString((dir / "remote.cod").string());
+    prompts.saveNames = {path};
+    ASSERT_TRUE(main->SaveFile());
+    EXPECT_EQ(main->FFileName, path);
+    EXPECT_FALSE(main->FileChanged);
+    EXPECT_EQ(fs::file_size(path.toStdString()), 14288u);
+
+    main->ToolButton1Click();
+    EXPECT_FALSE(main->IrTable[1].IsPlaced());
+    EXPECT_TRUE(main->FFileName.isEmpty());
+    main->resize(300, 300);
+    prompts.openNames = {path};
+    main->ToolButton2Click();
+    ASSERT_TRUE(main->Panel(1));
+    EXPECT_EQ(main->Panel(1)->pos(), QPoint(167, 66));
+    EXPECT_EQ(main->IrTable[1].KeyCode, 0x45);
+    EXPECT_EQ(main->frameGeometry().size(), saved);
+    EXPECT_EQ(fs::file_size(path.toStdString()), 14288u);
+    EXPECT_EQ(main->StatusBar1Panels[1]->text(), "名称:山云");
+    EXPECT_FALSE(main->FileChanged);
+}
+
+TEST_F(TandrelWindow, SaveQuestionCanStopNewOpenAutoCreateAndClosing)
+{
+    main->btnPlace->click();
+    ClickGrid(0, 0);
+    // Yes, then Cancel in the name dialog: the command stops.
+    prompts.answers = {TesterPrompts::Answer::kYes};
+    main->ToolButton1Click();
+    EXPECT_TRUE(main->IrTable[0].IsPlaced());
+    EXPECT_EQ(prompts.questions.back(), "文件已更改,是否保存? [YNC]");
+    prompts.answers = {TesterPrompts::Answer::kCancel};
+    main->SpeedButton1Click();
+    EXPECT_EQ(prompts.execs, 0);
+    prompts.answers = {TesterPrompts::Answer::kYes};
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isVisible());
+
+    // An unreadable file: an error, and the layout stays.
+    prompts.answers = {TesterPrompts::Answer::kNo};
+    prompts.openNames = {QString::fromStdString((dir / "missing.cod").string())};
+    main->ToolButton2Click();
+    EXPECT_TRUE(prompts.errors.back().startsWith("Cannot open file "));
+    EXPECT_TRUE(main->IrTable[0].IsPlaced());
+
+    // A file that cannot be created.
+    prompts.saveNames = {QString::fromStdString((dir / "no" / "x.cod").string())};
+    EXPECT_FALSE(main->SaveFileAs());
+    EXPECT_TRUE(prompts.errors.back().startsWith("Cannot create file "));
+    EXPECT_TRUE(main->FileChanged);
+
+    prompts.answers = {TesterPrompts::Answer::kNo};
+    EXPECT_TRUE(main->close());
+}
+
+TEST_F(TandrelWindow, AutoCreateLaysOutAGridAndRefusesMoreThan80Keys)
+{
+    int shown = 0;
+    prompts.onExec = [&](QDialog&) {
+        ++shown;
+        windows->fmAutoCreate->UpDown1->setValue(shown == 1 ? 9 : 10);
+        windows->fmAutoCreate->UpDown2->setValue(shown == 1 ? 9 : 4);
+        return true;
+    };
+    main->SpeedButton1Click();
+    EXPECT_EQ(shown, 2);  // 81 keys: the dialog came again
+    int placed = 0;
+    for (const TIrInfo& k : main->IrTable) placed += k.IsPlaced();
+    EXPECT_EQ(placed, 40);
+    EXPECT_EQ(main->Panel(5)->pos(), QPoint(87, 37));
+    EXPECT_EQ(main->Panel(5)->text(), "5");
+    EXPECT_EQ(main->frameGeometry().width(), 437);
+    EXPECT_TRUE(main->FileChanged);
+
+    // Cancel after a refused size leaves the layout as it was.
+    prompts.answers = {TesterPrompts::Answer::kNo};
+    shown = 0;
+    prompts.onExec = [&](QDialog&) {
+        ++shown;
+        windows->fmAutoCreate->UpDown1->setValue(9);
+        windows->fmAutoCreate->UpDown2->setValue(9);
+        return shown == 1;
+    };
+    main->SpeedButton1Click();
+    placed = 0;
+    for (const TIrInfo& k : main->IrTable) placed += k.IsPlaced();
+    EXPECT_EQ(placed, 40);
+}
+
+TEST_F(TandrelWindow, HeaderEditorAndStatusBar)
+{
+    EXPECT_EQ(main->StatusBar1Panels[0]->text(), "编号:");
+    EXPECT_EQ(main->StatusBar1Panels[2]->text(), "型号:");
+    prompts.onExec = [&](QDialog&) {
+        windows->fmHeadEdit->Edit1->setText("A7");
+        windows->fmHeadEdit->Edit2->setText(QString(70, QChar(0x5C71)));  // 140 bytes in GBK
+        return true;
+    };
+    QTest::mouseClick(main->StatusBar1Panels[1], Qt::LeftButton);
+    EXPECT_EQ(prompts.execs, 1);
+    EXPECT_EQ(FieldText(main->HeadInfo.Number), "A7");
+    EXPECT_EQ(FieldText(main->HeadInfo.Brand).size(), 98u);  // 49 characters of 2 bytes
+    EXPECT_TRUE(main->FileChanged);
+    EXPECT_EQ(main->StatusBar1Panels[0]->text(), "编号:A7");
+}
+
+TEST_F(TandrelWindow, HelpAndAbout)
+{
+    main->ToolButton12Click();  // no help.htm: nothing
+    EXPECT_TRUE(opener.opened.isEmpty());
+    std::ofstream(dir / "help.htm") << "<html></html>";
+    main->ToolButton12Click();
+    EXPECT_EQ(opener.opened, QStringList{QString::fromStdString((dir / "help.htm").string())});
+
+    EXPECT_FALSE(windows->fmAbout->Button1->isEnabled());  // "NULL"
+    clock.now = 5000;
+    windows->fmAbout->Timer1Timer();
+    EXPECT_TRUE(windows->fmAbout->Label11->text().startsWith("CPU speed: "));
+    EXPECT_TRUE(windows->fmAbout->Label11->text().endsWith(" MHz"));
+
+    main->CheckBox1->click();
+    EXPECT_TRUE(main->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(main->isVisible());
+    main->CheckBox1->click();
+    EXPECT_FALSE(main->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+}  // namespace
+}  // namespace velmora

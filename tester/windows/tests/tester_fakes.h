@@ -1,0 +1,76 @@
+// Stand-ins for the desktop: scripted answers, a clock the test sets, a
+// player that only records.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "tester/windows/tester_services.h"
+
+namespace velmora {
+
+class FakePrompts : public TesterPrompts {
+public:
+    void ShowMessage(QWidget*, const QString& text) override { messages.push_back(text); }
+    Answer Ask(QWidget*, const QString& text, bool withCancel) override
+    {
+        questions.push_back(text + (withCancel ? " [YNC]" : " [YN]"));
+        if (answers.empty()) return Answer::kCancel;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void ShowError(QWidget*, const QString& text) override { errors.push_back(text); }
+    bool Exec(QDialog& dialog) override
+    {
+        ++execs;
+        if (!onExec) return false;
+        return onExec(dialog);
+    }
+    QString OpenLayoutName(QWidget*) override { return Next(openNames); }
+    QString SaveLayoutName(QWidget*) override { return Next(saveNames); }
+
+    QStringList messages, questions, errors;
+    std::deque<Answer> answers;
+    std::function<bool(QDialog&)> onExec;
+    int execs = 0;
+    std::deque<QString> openNames, saveNames;  // empty string = cancelled
+
+private:
+    static QString Next(std::deque<QString>& names)
+    {
+        if (names.empty()) return {};
+        QString n = names.front();
+        names.pop_front();
+        return n;
+    }
+};
+
+class FakeOpener : public DesktopOpener {
+public:
+    void OpenFile(const QString& path) override { opened.push_back(path); }
+    void OpenUrl(const QString& url) override { opened.push_back(url); }
+    void StartProgram(const QString& path) override { started.push_back(path); }
+    QStringList opened, started;
+};
+
+class FakeClock : public TickClock {
+public:
+    uint32_t TickCount() override { return now; }
+    uint32_t now = 1000;
+};
+
+class FakePlayer : public ClipPlayer {
+public:
+    bool Play(const std::string& name) override
+    {
+        played.push_back(name);
+        return true;
+    }
+    std::vector<std::string> played;
+};
+
+}  // namespace velmora
