@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "analyzer/app/core/channel.h"
 #include "analyzer/app/view/wave_view.h"
@@ -185,6 +186,9 @@ private:
     std::string sChannel_ = "通道";
     std::string hint_;
     bool dragPending_ = false;
+    // Text extents by font and text: a redraw measures every level's
+    // duration text, and most of them repeat.
+    std::unordered_map<std::string, TSize> extents_;
 };
 
 }  // namespace velmora
