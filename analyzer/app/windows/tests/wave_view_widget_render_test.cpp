@@ -85,7 +85,10 @@ TEST(WaveViewRender, PictureForALook)
     f.view.SetMouseMode(TMouseMode::tbTest);
     f.view.Image1MouseDown(TPressButton::mbLeft, 190, 10, {});
     f.view.Image1MouseDown(TPressButton::mbRight, 300, 10, {});
+    f.view.UpdateScrollBar(0);
     ASSERT_TRUE(f.view.Bitmap().save(out));
+    // The whole widget as shown, with the scroll bar under the picture.
+    ASSERT_TRUE(f.view.grab().save(QString::fromUtf8(out) + ".widget.png"));
 }
 
 }  // namespace

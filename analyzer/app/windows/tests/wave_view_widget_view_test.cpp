@@ -2,6 +2,10 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
 #include <QToolTip>
 
 #include "analyzer/app/windows/lane_menu.h"
@@ -192,6 +196,36 @@ TEST(WaveViewWidget, HintFollowsThePointerOverTheLanes)
     EXPECT_EQ(HintLaneAt(-80), std::nullopt);
     EXPECT_EQ(HintLaneAt(319), 3);
     EXPECT_EQ(HintLaneAt(320), std::nullopt);
+}
+
+TEST(WaveViewWidget, MouseAndDropEventsReachTheView)
+{
+    WaveViewFixture f;
+    Fill(f.lanes[0], {9000, 4500, 560});
+    QTest::mousePress(f.view.Image1, Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_EQ(f.view.CurrentChannel(), 0);
+    EXPECT_TRUE(f.view.DragPending());
+    QTest::mouseRelease(f.view.Image1, Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_FALSE(f.view.DragPending());
+
+    QMimeData mime;
+    mime.setData(kLaneDragMime, "0");
+    QDragEnterEvent enter(QPoint(30, 250), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(f.view.Image1, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(30, 250), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(f.view.Image1, &drop);
+    EXPECT_EQ(f.lanes[3].Raw, f.lanes[0].Raw);
+    EXPECT_EQ(f.decoded, std::vector<int>{3});
+
+    QMimeData foreign;
+    foreign.setText("not a lane");
+    QDragEnterEvent refused(QPoint(30, 170), Qt::CopyAction, &foreign, Qt::LeftButton, {});
+    QApplication::sendEvent(f.view.Image1, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    QDropEvent other(QPointF(30, 170), Qt::CopyAction, &foreign, Qt::LeftButton, {});
+    QApplication::sendEvent(f.view.Image1, &other);
+    EXPECT_EQ(f.lanes[2].Raw.LevelCount, 0);
 }
 
 TEST(WaveViewWidget, HintColourGoesToTheHintWindow)
