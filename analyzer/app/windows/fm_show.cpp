@@ -44,7 +44,11 @@ void TfmShow::FormShow()
     if (!s) return;
     // The window's height includes its frame once the window manager gave it one.
     const int height = qMax(frameGeometry().height(), this->height());
-    move(frameGeometry().x(), s->geometry().height() - height - kBottomGap);
+    // The frame is known only once shown, so the first showing places the
+    // frame's left edge again.
+    const int left = shown_ ? frameGeometry().x() : kLeft;
+    shown_ = true;
+    move(left, s->geometry().height() - height - kBottomGap);
 }
 
 void TfmShow::showEvent(QShowEvent* event)

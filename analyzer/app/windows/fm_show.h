@@ -30,6 +30,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool shown_ = false;
 };
 
 }  // namespace velmora
