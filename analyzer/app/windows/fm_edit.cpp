@@ -25,13 +25,13 @@ QString FitLegacyName(const QString& text)
     size_t bytes = 0;
     for (size_t i = 0; i < utf8.size();) {
         const size_t n = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-        const std::string piece = utf8.substr(i, n);
+        const std::string character = utf8.substr(i, n);
         i += n;
-        const ByteCount count = LegacyByteCount(piece, CodePage::Gbk);
+        const ByteCount count = LegacyByteCount(character, CodePage::Gbk);
         if (!count.ok()) continue;  // the code page lacks it
         if (bytes + count.bytes > kLegacyNameMaxBytes) break;
         bytes += count.bytes;
-        kept += piece;
+        kept += character;
     }
     return QString::fromStdString(kept);
 }

@@ -56,7 +56,6 @@ TResultList::TResultList(QWidget* parent) : QListWidget(parent), delegate_(new T
     setItemDelegate(delegate_);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 void TResultList::AppendLine(const std::string& utf8)
