@@ -28,7 +28,7 @@ int64_t TfmMain::WMCopyData(const BusFrame& frame)
         Edit1->setText(QString::number(FTestCount));
         dialogs_.pass->show();
         dialogs_.pass->raise();
-        if (CheckBox2->isChecked()) services_.player->Play("S0");
+        if (CheckBox2->isChecked()) services_.player->PlayIfIdle(services_.passSound);
         GreyAllKeys();
     }
     return 0;

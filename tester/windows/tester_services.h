@@ -5,7 +5,10 @@
 #include <QString>
 #include <string>
 
-#include "tester/core/clip_player.h"
+#include <cstdint>
+#include <vector>
+
+#include "platform/sound_player.h"
 #include "tester/core/tick_clock.h"
 
 class QDialog;
@@ -42,7 +45,8 @@ struct TesterServices {
     TesterPrompts* prompts = nullptr;
     DesktopOpener* opener = nullptr;
     TickClock* clock = nullptr;
-    ClipPlayer* player = nullptr;
+    ISoundPlayer* player = nullptr;
+    std::vector<uint8_t> passSound;  // the WAVE clip "S0"
     std::string programDir;  // help.htm lies here
     std::string iniPath;     // the pass counter
     std::string busDir;      // empty: the default bus folder

@@ -17,19 +17,18 @@ int main(int argc, char** argv)
     QtTesterPrompts prompts;
     QtDesktopOpener opener;
     SystemTickClock clock;
-    AlsaClipPlayer player;
-    QFile clip(QStringLiteral(":/sounds/S0"));
-    if (clip.open(QIODevice::ReadOnly)) {
-        const QByteArray wave = clip.readAll();
-        player.AddClip("S0", std::span(reinterpret_cast<const uint8_t*>(wave.constData()),
-                                       static_cast<size_t>(wave.size())));
-    }
+    AlsaSoundPlayer player;
 
     TesterServices services;
     services.prompts = &prompts;
     services.opener = &opener;
     services.clock = &clock;
     services.player = &player;
+    QFile clip(QStringLiteral(":/sounds/S0"));
+    if (clip.open(QIODevice::ReadOnly)) {
+        const QByteArray wave = clip.readAll();
+        services.passSound.assign(wave.begin(), wave.end());
+    }
     services.programDir = QCoreApplication::applicationDirPath().toStdString();
     services.iniPath = CounterIniPath(QCoreApplication::applicationFilePath().toStdString());
     services.systemInfoProgram = FindSystemInfoProgram();

@@ -44,6 +44,7 @@ protected:
         services.opener = &opener;
         services.clock = &clock;
         services.player = &player;
+        services.passSound = {'R', 'I', 'F', 'F'};
         services.programDir = dir.string();
         services.iniPath = (dir / "Tandrel.ini").string();
         services.busDir = (dir / "bus").string();
@@ -197,7 +198,8 @@ TEST_F(TandrelWindow, CodesThroughTheBusTurnKeysRedAndALayoutPassesAndCounts)
     EXPECT_EQ(main->FTestCount, 1);
     EXPECT_EQ(main->Edit1->text(), "1");
     EXPECT_TRUE(windows->fmPass->isVisible());
-    EXPECT_EQ(player.played, std::vector<std::string>{"S0"});
+    ASSERT_EQ(player.played.size(), 1u);
+    EXPECT_EQ(player.played[0], services.passSound);
     EXPECT_FALSE(main->Panel(0)->IsRed());
     EXPECT_EQ(main->Panel(1)->palette().color(QPalette::Window), QColor(106, 106, 106));
     QTRY_VERIFY_WITH_TIMEOUT(!windows->fmPass->isVisible(), 2000);  // its own 300 ms timer

@@ -63,14 +63,14 @@ public:
     uint32_t now = 1000;
 };
 
-class FakePlayer : public ClipPlayer {
+class FakePlayer : public ISoundPlayer {
 public:
-    bool Play(const std::string& name) override
+    bool PlayIfIdle(std::span<const uint8_t> wave) override
     {
-        played.push_back(name);
+        played.emplace_back(wave.begin(), wave.end());
         return true;
     }
-    std::vector<std::string> played;
+    std::vector<std::vector<uint8_t>> played;
 };
 
 }  // namespace velmora

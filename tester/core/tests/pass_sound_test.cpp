@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "platform/atomic_file.h"
+#include "platform/sound_player.h"
+
+namespace velmora {
+namespace {
+
+// The clip compiled into Tandrel as "S0" (made by scripts/make_tester_sound.sh).
+TEST(PassSound, IsHalfASecondOf16BitMonoAt10kHz)
+{
+    const auto bytes = ReadWholeFile(std::string(VELMORA_SOURCE_DIR) + "/resources/tester/pass.wav");
+    ASSERT_TRUE(bytes);
+    const auto clip = ParseWave(*bytes);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Channels, 1);
+    EXPECT_EQ(clip->SampleRate, 10000u);
+    EXPECT_EQ(clip->BitsPerSample, 16);
+    EXPECT_EQ(clip->Samples.size(), 5300u * 2);  // 0.53 s
+}
+
+}  // namespace
+}  // namespace velmora
