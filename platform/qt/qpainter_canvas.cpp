@@ -16,11 +16,16 @@ QFont ToQFont(const TFont& font)
 
 void QPainterCanvas::ApplyPen()
 {
-    QPen pen(ToQColor(Pen.Color));
-    pen.setWidth(Pen.Width <= 1 ? 0 : Pen.Width);  // 0: one-pixel cosmetic pen
-    pen.setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
-    pen.setCapStyle(Qt::FlatCap);
-    painter_.setPen(pen);
+    if (!qpen_ || Pen.Color != appliedPen_.Color || Pen.Width != appliedPen_.Width ||
+        Pen.Style != appliedPen_.Style) {
+        appliedPen_ = Pen;
+        qpen_ = QPen(ToQColor(Pen.Color));
+        qpen_->setWidth(Pen.Width <= 1 ? 0 : Pen.Width);  // 0: one-pixel cosmetic pen
+        qpen_->setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+        qpen_->setCapStyle(Qt::FlatCap);
+    }
+    // Other calls (frames, texts) set pens of their own on the painter.
+    if (painter_.pen() != *qpen_) painter_.setPen(*qpen_);
 }
 
 void QPainterCanvas::ApplyBrush()
@@ -100,9 +105,20 @@ void QPainterCanvas::TextOut(int x, int y, const std::string& utf8)
 
 TSize QPainterCanvas::TextExtent(const std::string& utf8)
 {
+    std::string key;
+    if (extents_) {
+        key = Font.Name + '\0' + std::to_string(Font.Size) + '\0' + utf8;
+        const auto found = extents_->find(key);
+        if (found != extents_->end()) return found->second;
+    }
     const QFontMetrics metrics(ToQFont(Font));
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    const TSize size{metrics.horizontalAdvance(text), metrics.height()};
+    if (extents_) {
+        if (extents_->size() > 4096) extents_->clear();  // bounded: the texts come from the captures
+        extents_->emplace(std::move(key), size);
+    }
+    return size;
 }
 
 void QPainterCanvas::Draw(int x, int y, const TRgbImage& image)

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QPainter>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "platform/canvas.h"
 
@@ -11,9 +14,14 @@ namespace velmora {
 QColor ToQColor(TColor c);
 QFont ToQFont(const TFont& font);
 
+// Text extents measured once per font and text when given a cache that
+// outlives the canvas (a picture redrawn often measures the same texts).
+using TextExtentCache = std::unordered_map<std::string, TSize>;
+
 class QPainterCanvas : public TCanvas {
 public:
-    explicit QPainterCanvas(QPainter& painter) : painter_(painter) {}
+    explicit QPainterCanvas(QPainter& painter, TextExtentCache* extents = nullptr)
+        : painter_(painter), extents_(extents) {}
 
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
@@ -31,7 +39,11 @@ private:
     void ApplyPen();
     void ApplyBrush();
     QPainter& painter_;
+    TextExtentCache* extents_;
     QPoint pos_;
+    // The last pen handed to the painter: a trace is thousands of lines in one pen.
+    TPen appliedPen_;
+    std::optional<QPen> qpen_;
 };
 
 }  // namespace velmora

@@ -37,58 +37,6 @@ TPressButton ButtonOf(Qt::MouseButton b)
     return TPressButton::mbOther;
 }
 
-// The picture's canvas, remembering text extents between redraws.
-class TMeasuringCanvas : public QPainterCanvas {
-public:
-    TMeasuringCanvas(QPainter& painter, std::unordered_map<std::string, TSize>& cache)
-        : QPainterCanvas(painter), painter_(painter), cache_(cache)
-    {
-    }
-    // The trace is thousands of short lines in one pen: set the pen only when
-    // it changes (other calls may have set another one on the painter).
-    void MoveTo(int x, int y) override
-    {
-        QPainterCanvas::MoveTo(x, y);
-        pos_ = QPoint(x, y);
-    }
-    void LineTo(int x, int y) override
-    {
-        if (Pen.Color != lastPen_.Color || Pen.Width != lastPen_.Width || Pen.Style != lastPen_.Style ||
-            !qpen_) {
-            lastPen_ = Pen;
-            qpen_ = QPen(ToQColor(Pen.Color));
-            qpen_->setWidth(Pen.Width <= 1 ? 0 : Pen.Width);
-            qpen_->setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
-            qpen_->setCapStyle(Qt::FlatCap);
-        }
-        if (painter_.pen() != *qpen_) painter_.setPen(*qpen_);
-        const QPoint to(x, y);
-        painter_.drawLine(pos_, to);
-        MoveTo(x, y);
-    }
-    TSize TextExtent(const std::string& utf8) override
-    {
-        std::string key = Font.Name;
-        key += '\0';
-        key += std::to_string(Font.Size);
-        key += '\0';
-        key += utf8;
-        const auto found = cache_.find(key);
-        if (found != cache_.end()) return found->second;
-        const TSize size = QPainterCanvas::TextExtent(utf8);
-        if (cache_.size() > 4096) cache_.clear();  // bounded: texts come from the lanes
-        cache_.emplace(std::move(key), size);
-        return size;
-    }
-
-private:
-    QPainter& painter_;
-    std::unordered_map<std::string, TSize>& cache_;
-    QPoint pos_;
-    TPen lastPen_;
-    std::optional<QPen> qpen_;
-};
-
 }  // namespace
 
 TPressOutcome PressOutcomeAt(TMouseMode mode, TPressButton button, int x, int y, const TWaveViewState& view,
@@ -251,7 +199,7 @@ void TWaveViewWidget::RedrawWave()
 {
     {
         QPainter painter(&bitmap_);
-        TMeasuringCanvas canvas(painter, extents_);
+        QPainterCanvas canvas(painter, &extents_);
         velmora::RedrawWave(canvas, lanes_, ViewState(), texts_);
     }
     Image1->update();
