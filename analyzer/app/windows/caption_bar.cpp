@@ -16,11 +16,15 @@ void TCaptionPaintBox::paintEvent(QPaintEvent*)
     QPainterCanvas canvas(painter);
     // Red at the top left and black at the bottom left, both running to the bar's blue.
     GradientFill(0, 0, canvas, kCaptionRed, kCaptionBlue, 0x000000, kCaptionBlue, width(), height());
+    if (!Texts) return;
+    // An empty font name leaves the bar's font as it was.
+    if (!Texts->FontName.empty()) font_.Name = Texts->FontName;
+    font_.Size = Texts->FontSize;
     canvas.Brush.Style = TBrushStyle::Clear;
-    canvas.Font = BannerFont;
+    canvas.Font = font_;
     canvas.Font.Color = 0xFFFFFF;
     const int top = BannerTop(height(), canvas.TextHeight("H"));
-    canvas.TextOut(kBannerLeft, top, Banner.toStdString());
+    canvas.TextOut(kBannerLeft, top, std::string(Texts->BannerText()));
 }
 
 void TCaptionPaintBox::mousePressEvent(QMouseEvent* event)
@@ -43,7 +47,7 @@ void TCaptionPanel::paintEvent(QPaintEvent*)
     // Raised outer and inner bevel, one pixel each: light at the top left, dark at the bottom right.
     const QColor light(255, 255, 255), dark(0, 40, 120);
     for (int i = 0; i < 2; ++i) {
-        const QRect b = r.adjusted(i, i, -i - 1, -i - 1);
+        const QRect b = r.adjusted(i, i, -i, -i);  // QRect::bottom() is already inclusive
         painter.setPen(light);
         painter.drawLine(b.topLeft(), b.topRight());
         painter.drawLine(b.topLeft(), b.bottomLeft());

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "analyzer/app/core/ui_texts.h"
 #include "platform/canvas.h"
 
 namespace velmora {
@@ -29,8 +30,8 @@ class TCaptionPaintBox : public QWidget {
 public:
     explicit TCaptionPaintBox(QWidget* parent = nullptr);
 
-    QString Banner;
-    TFont BannerFont{"隶书", 9, 0xFFFFFF};
+    // The banner and its font follow the language; read on every paint.
+    const UiTexts* Texts = nullptr;
 
     std::function<void()> OnLeftPress;
     std::function<void()> OnDoubleClick;
@@ -39,6 +40,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    TFont font_{"宋体", 9, 0xFFFFFF};
 };
 
 // pnlCaptionParent: the blue bar with a raised inner bevel.

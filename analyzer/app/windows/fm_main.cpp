@@ -128,8 +128,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     qApp->installEventFilter(this);
     PaintBox1->OnLeftPress = [this] { PaintBox1MouseDown(Qt::LeftButton); };
     PaintBox1->OnDoubleClick = [this] { btnMaxClick(); };
-    PaintBox1->Banner = QString::fromUtf8(Texts.BannerText().data(), static_cast<qsizetype>(Texts.BannerText().size()));
-    PaintBox1->BannerFont = {Texts.FontName, Texts.FontSize, 0xFFFFFF};
+    PaintBox1->Texts = &Texts;
     connect(btnMin, &QToolButton::clicked, this, [this] { btnMinClick(); });
     connect(btnMax, &QToolButton::clicked, this, [this] { btnMaxClick(); });
     connect(btnClose, &QToolButton::clicked, this, [this] { btnCloseClick(); });
@@ -159,11 +158,17 @@ void TfmMain::LoadStores()
     FUserDefs = ReadStoreFile(FAppPath + "userdef").Data;
 }
 
-void TfmMain::FormCreate() {}
+void TfmMain::FormCreate()
+{
+    if (RedrawWave) RedrawWave();
+    if (UpdateScrollBar) UpdateScrollBar(0);
+}
 
 void TfmMain::FormShow()
 {
     if (about_) about_->hide();
+    if (cmbLanguageChange) cmbLanguageChange();
+    PaintBox1->update();
 }
 
 bool TfmMain::FormClose()

@@ -79,6 +79,9 @@ public:
     std::function<void()> ClosePort;             // closes the port if open; stops the poll timer
     std::function<void()> ToolButton10Click;     // opens or closes the port by the switch's state
     std::function<void()> ShowLargeDisplay;      // shows fmShow without blocking
+    std::function<void()> cmbLanguageChange;     // applies the selected language (first show)
+    std::function<void()> RedrawWave;            // draws the lanes into the waveform view
+    std::function<void(int)> UpdateScrollBar;    // sets the scroll range for a position
 
     // Fields other parts of the window share.
     int FDesignWidth = 0;

@@ -271,8 +271,8 @@ void TfmMain::BuildPages()
     EditorEdits[8] = Edit(TabSheet3, kEditorNames[8], 212, 2, 208);
     EditorEdits[9] = Edit(TabSheet3, kEditorNames[9], 212, 112, 296);
     for (int tag = 0; tag < 10; ++tag) EditorEdits[tag]->setProperty("Tag", tag);
-    Label(TabSheet3, "Label19", UiText::Label19, 214, 26);
-    Label(TabSheet3, "Label18", UiText::Label18, 286, 26);
+    Label(TabSheet3, "Label18", UiText::Label18, 214, 26);
+    Label(TabSheet3, "Label19", UiText::Label19, 286, 26);
     Label(TabSheet3, "Label20", UiText::Label20, 358, 26);
     Label(TabSheet3, "Label21", UiText::Label21, 142, 44);
     Label(TabSheet3, "Label22", UiText::Label22, 142, 68);

@@ -108,6 +108,12 @@ TEST_F(MainShell, CaptionBarIsTheGradientWithTheBannerInWhite)
     for (int y = 0; y < h; ++y)
         for (int x = 6; x < 100; ++x) white |= image.pixel(x, y) == qRgb(255, 255, 255);
     EXPECT_TRUE(white);
+
+    // The banner follows the language on the next paint.
+    main.Texts.sBanner = Banner::English;
+    QImage english(w, h, QImage::Format_RGB32);
+    main.PaintBox1->render(&english);
+    EXPECT_NE(english, image);
 }
 
 TEST_F(MainShell, RestoreCentresTheDesignSizeAndRightDragDoesNothing)
