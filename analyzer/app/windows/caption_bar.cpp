@@ -29,8 +29,20 @@ void TCaptionPaintBox::paintEvent(QPaintEvent*)
 
 void TCaptionPaintBox::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && OnLeftPress) OnLeftPress();
+    if (event->button() != Qt::LeftButton || !OnLeftPress) return;
+    if (window()->isMaximized()) return;
+    dragging_ = !OnLeftPress();
+    dragStart_ = event->globalPosition().toPoint();
+    windowStart_ = window()->pos();
 }
+
+void TCaptionPaintBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_ && (event->buttons() & Qt::LeftButton))
+        window()->move(windowStart_ + event->globalPosition().toPoint() - dragStart_);
+}
+
+void TCaptionPaintBox::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
 
 void TCaptionPaintBox::mouseDoubleClickEvent(QMouseEvent* event)
 {

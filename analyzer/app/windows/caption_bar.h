@@ -33,15 +33,21 @@ public:
     // The banner and its font follow the language; read on every paint.
     const UiTexts* Texts = nullptr;
 
-    std::function<void()> OnLeftPress;
+    // True when the desktop took over the move; otherwise the strip moves
+    // the window itself while the button is held.
+    std::function<bool()> OnLeftPress;
     std::function<void()> OnDoubleClick;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    bool dragging_ = false;
+    QPoint dragStart_, windowStart_;
     TFont font_{"宋体", 9, 0xFFFFFF};
 };
 

@@ -126,7 +126,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
 
     // Window commands.
     qApp->installEventFilter(this);
-    PaintBox1->OnLeftPress = [this] { PaintBox1MouseDown(Qt::LeftButton); };
+    PaintBox1->OnLeftPress = [this] { return PaintBox1MouseDown(Qt::LeftButton); };
     PaintBox1->OnDoubleClick = [this] { btnMaxClick(); };
     PaintBox1->Texts = &Texts;
     connect(btnMin, &QToolButton::clicked, this, [this] { btnMinClick(); });

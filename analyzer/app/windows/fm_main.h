@@ -59,7 +59,8 @@ public:
     bool FormClose();
 
     // Caption bar and window commands.
-    void PaintBox1MouseDown(Qt::MouseButton button);
+    // Left button: the window follows the mouse. True when the desktop moves it.
+    bool PaintBox1MouseDown(Qt::MouseButton button);
     void btnMaxClick();
     void btnMinClick();
     void btnCloseClick();

@@ -14,11 +14,12 @@
 
 namespace velmora {
 
-void TfmMain::PaintBox1MouseDown(Qt::MouseButton button)
+bool TfmMain::PaintBox1MouseDown(Qt::MouseButton button)
 {
     // The desktop moves the window with the mouse, as if its title bar were dragged.
-    if (button != Qt::LeftButton || isMaximized()) return;
-    if (QWindow* window = windowHandle()) window->startSystemMove();
+    if (button != Qt::LeftButton || isMaximized()) return false;
+    QWindow* window = windowHandle();
+    return window && window->startSystemMove();
 }
 
 void TfmMain::btnMaxClick()

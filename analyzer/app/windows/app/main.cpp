@@ -6,7 +6,9 @@
 #include <exception>
 
 #include "analyzer/app/windows/fm_about.h"
+#include "analyzer/app/windows/fm_edit.h"
 #include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/fm_show.h"
 #include "analyzer/app/windows/window_services.h"
 
 namespace {
@@ -39,6 +41,13 @@ int main(int argc, char** argv)
 
         velmora::TfmMain main(*services, &about);
         main.FormCreate();
+        // The rename dialog and the large display, both hidden until asked for.
+        velmora::TfmEdit fmEdit;
+        velmora::TfmShow fmShow;
+        main.ShowLargeDisplay = [&fmShow] {
+            fmShow.show();
+            fmShow.raise();
+        };
         main.show();
         return app.exec();
     } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -121,8 +122,17 @@ TEST_F(MainShell, RestoreCentresTheDesignSizeAndRightDragDoesNothing)
     main.show();
     main.resize(500, 400);
     main.move(10, 20);
-    main.PaintBox1MouseDown(Qt::RightButton);
+    // Dragging with the right button does nothing; with the left the window follows.
+    QTest::mousePress(main.PaintBox1, Qt::RightButton, {}, QPoint(50, 10));
+    QTest::mouseMove(main.PaintBox1, QPoint(80, 30));
+    QTest::mouseRelease(main.PaintBox1, Qt::RightButton, {}, QPoint(80, 30));
     EXPECT_EQ(main.pos(), QPoint(10, 20));
+    QTest::mousePress(main.PaintBox1, Qt::LeftButton, {}, QPoint(50, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(80, 30), main.PaintBox1->mapToGlobal(QPointF(80, 30)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main.PaintBox1, &move);
+    QTest::mouseRelease(main.PaintBox1, Qt::LeftButton, {}, QPoint(80, 30));
+    EXPECT_EQ(main.pos(), QPoint(40, 40));
     QTest::mouseDClick(main.PaintBox1, Qt::LeftButton);
     EXPECT_EQ(main.size(), QSize(main.FDesignWidth, main.FDesignHeight));
     const QRect screen = main.screen()->geometry();
