@@ -29,6 +29,8 @@ TfmAbout::TfmAbout(IWindowServices& services, QWidget* parent)
     font.setPixelSize(16);
     Label1->setFont(font);
     Label1->setGeometry(72, 56, 140, 20);
+    // Sized to its text like the designed label, so a longer line is not cut off.
+    Label1->resize(qMax(140, Label1->sizeHint().width()), 20);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
     Label1->setAttribute(Qt::WA_TransparentForMouseEvents);  // clicks reach the picture
 

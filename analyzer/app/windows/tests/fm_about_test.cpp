@@ -41,7 +41,8 @@ TEST(AboutBox, HandPointerOverTheLinkStrip)
     TfmAbout about(services);
     EXPECT_EQ(about.size(), QSize(kAboutWidth, kAboutHeight));
     EXPECT_TRUE(about.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(about.Label1->geometry(), QRect(72, 56, 140, 20));
+    EXPECT_EQ(about.Label1->pos(), QPoint(72, 56));
+    EXPECT_GE(about.Label1->width(), 140);
     EXPECT_EQ(about.Label1->text(), QStringLiteral(VELMORA_COPYRIGHT));
     struct Case {
         int x, y;
