@@ -1,0 +1,282 @@
+// Construction, start-up and shutdown of the main window.
+#include "analyzer/app/windows/fm_main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+#include <QToolButton>
+
+#include "analyzer/app/core/record_store.h"
+#include "analyzer/app/core/settings_keys.h"
+#include "analyzer/app/view/gradient_fill.h"
+#include "analyzer/app/windows/caption_bar.h"
+#include "analyzer/app/windows/fm_about.h"
+#include "analyzer/app/windows/my_check_box.h"
+#include "analyzer/app/windows/my_label.h"
+#include "analyzer/app/windows/my_radio_box.h"
+#include "analyzer/app/windows/window_services.h"
+#include "analyzer/decode/format_names.h"
+#include "platform/qt/qpainter_canvas.h"
+
+namespace velmora {
+
+namespace {
+
+QImage GradientBitmap(int width, int height)
+{
+    QImage image(qMax(width, 1), qMax(height, 1), QImage::Format_RGB888);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter);
+    GradientFill(0, 0, canvas, 0x0000FF, 0x00FF00, 0x000000, 0x000000, width, height);
+    return image;
+}
+
+void FillCombo(QComboBox* combo, const std::vector<std::string>& items)
+{
+    combo->clear();
+    for (const std::string& item : items) combo->addItem(QString::fromStdString(item));
+}
+
+// A combo index as stored: one outside the items leaves no selection.
+void SelectIndex(QComboBox* combo, int32_t index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+}  // namespace
+
+TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& appPath, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), services_(services), about_(about)
+{
+    // 1. The designed layout.
+    InitWindowResources();
+    setObjectName("fmMain");
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    setFont(font);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, ToQColor(TOwnWidgetLook{}.Color));
+    setPalette(face);
+    setAutoFillBackground(true);
+    resize(kClientWidth + 2 * kFrameWidth, kClientHeight + 2 * kFrameWidth);
+    BuildLayout();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->availableGeometry();
+        const TPoint at = CentredOrigin(s.width(), s.height(), width(), height());
+        move(s.left() + at.X, s.top() + at.Y);
+    }
+
+    // 2, 3. The gradient item backgrounds.
+    FComboItemBitmap = GradientBitmap(StdDecodeCmb->width(), 16);
+    FListItemBitmap = GradientBitmap(lbLib->width(), lbLib->property("ItemHeight").toInt());
+
+    // 4. The design size: the frame is part of the height as well.
+    FDesignWidth = width();
+    FDesignHeight = kClientHeight + 2 * kFrameWidth;
+
+    // 5. The program folder, ending in the separator.
+    FAppPath = appPath.empty() ? (QCoreApplication::applicationDirPath() + "/").toStdString() : appPath;
+    if (FAppPath.back() != '/') FAppPath += '/';
+
+    // 6. No measuring markers.
+    FCursorA = FCursorB = -5;
+
+    // 7, 8. Title and hint timing.
+    setWindowTitle(QStringLiteral("Velmora"));
+
+    // 9. The colour lists.
+    for (QComboBox* combo : {cmbBGColor, cmbGridColor, cmbWaveColor, cmbFontColor, cmbRulerColor, cmbABColor,
+                             cmbKeywordColor, cmbHintColor}) {
+        combo->clear();
+        for (const BasicColor& colour : kBasicColors)
+            combo->addItem(QString::fromUtf8(colour.name.data(), static_cast<qsizetype>(colour.name.size())));
+    }
+
+    // 10. The format lists; a duplicate name is reported and listed all the same.
+    const TNoticeFn notice = [this](const std::string& text, const std::string& caption) {
+        services_.ShowMessage(QString::fromStdString(text), QString::fromStdString(caption));
+    };
+    std::vector<std::string> names;
+    FillStdFormatNames(names, notice);
+    FillCombo(StdDecodeCmb, names);
+    FillAirFormatNames(names, notice);
+    FillCombo(AirDecodeCmb, names);
+
+    // 11. Empty lanes.
+    Channels = MakeChannels();
+
+    // 12. 100 %, without the change handler (none is bound yet).
+    {
+        const QSignalBlocker block(cmbZoom);
+        cmbZoom->setCurrentIndex(5);
+    }
+
+    // 15, 16. The stores, each on its own.
+    LoadStores();
+
+    // 18. The settings.
+    ApplySettings(LoadSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings()).values);
+
+    // Window commands.
+    qApp->installEventFilter(this);
+    PaintBox1->OnLeftPress = [this] { return PaintBox1MouseDown(Qt::LeftButton); };
+    PaintBox1->OnDoubleClick = [this] { btnMaxClick(); };
+    PaintBox1->Texts = &Texts;
+    connect(btnMin, &QToolButton::clicked, this, [this] { btnMinClick(); });
+    connect(btnMax, &QToolButton::clicked, this, [this] { btnMaxClick(); });
+    connect(btnClose, &QToolButton::clicked, this, [this] { btnCloseClick(); });
+    connect(ToolButton7, &QToolButton::clicked, this, [this] { ToolButton7Click(); });
+    connect(ToolButton12, &QToolButton::clicked, this, [this] { ToolButton12Click(); });
+    connect(ToolButton6, &QToolButton::clicked, this, [this] { ToolButton6Click(); });
+    connect(ToolButton10, &QToolButton::clicked, this, [this] {
+        if (ToolButton10Click) ToolButton10Click();
+    });
+    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connect(N23, &QAction::triggered, this, [this] { ToolButton6Click(); });
+    connect(N20, &QAction::triggered, this, [this] { N20Click(); });
+    connect(N22, &QAction::triggered, this, [this] { N22Click(); });
+    // Board mode: the clicked box stays ticked, the others clear.
+    for (TMyRadioBox* radio : MyRadioBoxes)
+        radio->OnClick = [this](TMyCheckBox* sender) {
+            for (TMyRadioBox* other : MyRadioBoxes) other->SetCheck(other == sender);
+        };
+}
+
+TfmMain::~TfmMain() = default;
+
+void TfmMain::LoadStores()
+{
+    FHistory = ReadStoreFile(FAppPath + "history").Data;
+    FLibrary = ReadStoreFile(FAppPath + "lib").Data;
+    FUserDefs = ReadStoreFile(FAppPath + "userdef").Data;
+}
+
+void TfmMain::FormCreate()
+{
+    if (RedrawWave) RedrawWave();
+    if (UpdateScrollBar) UpdateScrollBar(0);
+}
+
+void TfmMain::FormShow()
+{
+    if (about_) about_->hide();
+    if (cmbLanguageChange) cmbLanguageChange();
+    PaintBox1->update();
+}
+
+bool TfmMain::FormClose()
+{
+    if (ClosePort) ClosePort();
+    std::string error;
+    if (!velmora::SaveSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings(), &error)) {
+        services_.ShowError(QString::fromStdString(error));
+        return false;
+    }
+    const std::pair<const char*, const Bytes*> stores[] = {
+        {"history", &FHistory}, {"lib", &FLibrary}, {"userdef", &FUserDefs}};
+    for (const auto& [name, bytes] : stores) {
+        if (!WriteStoreFile(FAppPath + name, *bytes, &error)) {
+            services_.ShowError(QString::fromStdString(error));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+TMyLabel* TfmMain::FindLabel(const QString& name) const { return findChild<TMyLabel*>(name); }
+
+SettingsValues TfmMain::CollectSettings() const
+{
+    SettingsValues v;
+    v.cmbLanguage = cmbLanguage->currentIndex();
+    v.CheckBox1 = CheckBox1->Checked();
+    v.CheckBox2 = CheckBox2->Checked();
+    v.CheckBox5 = CheckBox5->Checked();
+    v.MyCheckBox1 = MyCheckBox1->Checked();
+    v.CheckBox6 = CheckBox6->Checked();
+    v.Edit4 = Edit4->text().toStdString();
+    v.Edit2 = Edit2->text().toStdString();
+    v.Edit7 = Edit7->text().toStdString();
+    v.Edit8 = Edit8->text().toStdString();
+    v.cmbUserDefDecode = cmbUserDefDecode->currentIndex();
+    v.StdDecodeCmb = StdDecodeCmb->currentIndex();
+    v.AirDecodeCmb = AirDecodeCmb->currentIndex();
+    v.BoardMode = 0;
+    for (int i = 0; i < 4; ++i)
+        if (MyRadioBoxes[i]->Checked()) v.BoardMode = i;
+    v.cmbPort = cmbPort->currentIndex();
+    v.cmbBGColor = cmbBGColor->currentIndex();
+    v.cmbGridColor = cmbGridColor->currentIndex();
+    v.cmbWaveColor = cmbWaveColor->currentIndex();
+    v.cmbFontColor = cmbFontColor->currentIndex();
+    v.cmbRulerColor = cmbRulerColor->currentIndex();
+    v.cmbABColor = cmbABColor->currentIndex();
+    v.cmbKeywordColor = cmbKeywordColor->currentIndex();
+    v.cmbHintColor = cmbHintColor->currentIndex();
+    v.Edit6 = Edit6->text().toStdString();
+    for (int i = 0; i < kChannelCount; ++i) {
+        v.SourceMode[i] = static_cast<int32_t>(Channels[i].SourceMode);
+        v.ShowAverage[i] = Channels[i].ShowAverage;
+    }
+    v.Invert = Invert->Checked();
+    return v;
+}
+
+void TfmMain::ApplySettings(const SettingsValues& v)
+{
+    SelectIndex(cmbLanguage, v.cmbLanguage);
+    CheckBox1->SetCheck(v.CheckBox1);
+    CheckBox2->SetCheck(v.CheckBox2);
+    CheckBox5->SetCheck(v.CheckBox5);
+    MyCheckBox1->SetCheck(v.MyCheckBox1);
+    CheckBox6->SetCheck(v.CheckBox6);
+    Edit4->setText(QString::fromStdString(v.Edit4));
+    Edit2->setText(QString::fromStdString(v.Edit2));
+    Edit7->setText(QString::fromStdString(v.Edit7));
+    Edit8->setText(QString::fromStdString(v.Edit8));
+    SelectIndex(cmbUserDefDecode, v.cmbUserDefDecode);
+    SelectIndex(StdDecodeCmb, v.StdDecodeCmb);
+    SelectIndex(AirDecodeCmb, v.AirDecodeCmb);
+    for (int i = 0; i < 4; ++i) MyRadioBoxes[i]->SetCheck(i == v.BoardMode);
+    SelectIndex(cmbPort, v.cmbPort);
+    SelectIndex(cmbBGColor, v.cmbBGColor);
+    SelectIndex(cmbGridColor, v.cmbGridColor);
+    SelectIndex(cmbWaveColor, v.cmbWaveColor);
+    SelectIndex(cmbFontColor, v.cmbFontColor);
+    SelectIndex(cmbRulerColor, v.cmbRulerColor);
+    SelectIndex(cmbABColor, v.cmbABColor);
+    SelectIndex(cmbKeywordColor, v.cmbKeywordColor);
+    SelectIndex(cmbHintColor, v.cmbHintColor);
+    Edit6->setText(QString::fromStdString(v.Edit6));
+    for (int i = 0; i < kChannelCount; ++i) {
+        if (const auto mode = ChannelModeFromValue(v.SourceMode[i])) Channels[i].SourceMode = *mode;
+        Channels[i].ShowAverage = v.ShowAverage[i];
+    }
+    Invert->SetCheck(v.Invert);
+}
+
+}  // namespace velmora

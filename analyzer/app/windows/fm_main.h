@@ -1,0 +1,189 @@
+// The analyzer's main window: a frameless window with its own caption bar,
+// the tool bar, the waveform area and the two page controls below it. It
+// owns the three record stores, the lanes and the window-level fields the
+// other parts of the window share.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "analyzer/app/core/channel.h"
+#include "analyzer/app/core/settings.h"
+#include "analyzer/app/core/ui_texts.h"
+#include "platform/atomic_file.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QAction;
+class QScrollBar;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+class QToolBar;
+
+namespace velmora {
+
+class IWindowServices;
+class TCaptionPaintBox;
+class TCaptionPanel;
+class TfmAbout;
+class TMyCheckBox;
+class TMyGroupBox;
+class TMyLabel;
+class TMyRadioBox;
+
+inline constexpr int kClientWidth = 778;
+inline constexpr int kClientHeight = 585;
+// The sizing border around the client area, as the designed window has it.
+inline constexpr int kFrameWidth = 3;
+
+class TfmMain : public QWidget {
+    Q_OBJECT
+public:
+    // `appPath` is the program folder ending in "/"; empty: the folder of the
+    // executable. `splash` is hidden when the window first shows.
+    explicit TfmMain(IWindowServices& services, TfmAbout* about, const std::string& appPath = {},
+                     QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    // Window life cycle.
+    void FormCreate();
+    void FormShow();
+    // Closes the port, writes ir.ini and the three stores. False (with the
+    // error shown) when a file could not be written: the window stays open.
+    bool FormClose();
+
+    // Caption bar and window commands.
+    // Left button: the window follows the mouse. True when the desktop moves it.
+    bool PaintBox1MouseDown(Qt::MouseButton button);
+    void btnMaxClick();
+    void btnMinClick();
+    void btnCloseClick();
+
+    // Keys: Alt+P toggles the sampling switch, Alt+S shows the large display.
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+
+    // Help and links.
+    void ToolButton7Click();
+    void ToolButton12Click();
+    void ToolButton6Click();
+    void N1Click();
+    void N20Click();
+    void N22Click();
+
+    // Hooks the serial link and the large display bind.
+    std::function<void()> ClosePort;             // closes the port if open; stops the poll timer
+    std::function<void()> ToolButton10Click;     // opens or closes the port by the switch's state
+    std::function<void()> ShowLargeDisplay;      // shows fmShow without blocking
+    std::function<void()> cmbLanguageChange;     // applies the selected language (first show)
+    std::function<void()> RedrawWave;            // draws the lanes into the waveform view
+    std::function<void(int)> UpdateScrollBar;    // sets the scroll range for a position
+
+    // Fields other parts of the window share.
+    int FDesignWidth = 0;
+    int FDesignHeight = 0;
+    std::string FAppPath;
+    Bytes FHistory, FLibrary, FUserDefs;
+    QImage FComboItemBitmap, FListItemBitmap;
+    std::string FStdResult, FUserDefResult;
+    int FCursorA = 0, FCursorB = 0;
+    TChannels Channels;
+    UiTexts Texts;
+
+    // The controls, by their names.
+    TCaptionPanel* pnlCaptionParent = nullptr;
+    QWidget* ImgIcon = nullptr;
+    TCaptionPaintBox* PaintBox1 = nullptr;
+    QWidget* pnlSysBox = nullptr;
+    QToolButton *btnMin = nullptr, *btnMax = nullptr, *btnClose = nullptr;
+
+    QWidget* Panel1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton *ToolButton11 = nullptr, *ToolButton2 = nullptr, *ToolButton3 = nullptr, *ToolButton4 = nullptr,
+                *ToolButton5 = nullptr, *tbNormal = nullptr, *tbTest = nullptr, *ToolButton7 = nullptr,
+                *ToolButton12 = nullptr, *ToolButton6 = nullptr, *ToolButton10 = nullptr;
+    QComboBox *cmbZoom = nullptr, *cmbLanguage = nullptr;
+    QMenu* PopupMenu4 = nullptr;
+    QAction *N1 = nullptr, *N23 = nullptr, *N20 = nullptr, *N22 = nullptr;
+
+    QWidget* Panel2 = nullptr;
+    // Where the waveform widget goes: Image1, 751 x 335, above ScrollBar1.
+    QWidget* WaveViewSlot = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+
+    QWidget* Panel4 = nullptr;
+    QTabWidget *PageControl1 = nullptr, *PageControl2 = nullptr;
+    QWidget *TabSheet1 = nullptr, *TabSheet9 = nullptr, *TabSheet8 = nullptr, *TabSheet3 = nullptr,
+            *TabSheet2 = nullptr, *TabSheet10 = nullptr, *TabSheet5 = nullptr, *TabSheet6 = nullptr,
+            *TabSheet7 = nullptr;
+
+    // Standard decoding page.
+    TMyGroupBox* GroupBox1 = nullptr;
+    QComboBox* StdDecodeCmb = nullptr;
+    TMyCheckBox* CheckBox1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QListWidget* ListBox2 = nullptr;
+    // Air-conditioner page.
+    TMyGroupBox* GroupBox4 = nullptr;
+    QComboBox* AirDecodeCmb = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
+    // User-defined decoding page.
+    TMyGroupBox* GroupBox2 = nullptr;
+    QComboBox* cmbUserDefDecode = nullptr;
+    TMyCheckBox* CheckBox2 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    // User-format editor page.
+    QListWidget* lbUserDefDecode = nullptr;
+    std::array<QLineEdit*, 10> EditorEdits{};  // Edit9 .. Edit18 by Tag 0..9
+    TMyCheckBox *CheckBox3 = nullptr, *CheckBox4 = nullptr;
+    TMyLabel* MyLabel1 = nullptr;
+    QToolButton *FlatSpeedButton3 = nullptr, *FlatSpeedButton4 = nullptr, *FlatSpeedButton5 = nullptr,
+                *FlatSpeedButton6 = nullptr;
+    // Settings page.
+    TMyGroupBox *GroupBox3 = nullptr, *gbBoardMode = nullptr;
+    std::array<TMyRadioBox*, 4> MyRadioBoxes{};  // MyRadioBox1 .. MyRadioBox4
+    QComboBox* cmbPort = nullptr;
+    QLineEdit *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr;
+    TMyCheckBox *CheckBox5 = nullptr, *CheckBox6 = nullptr, *Invert = nullptr, *MyCheckBox1 = nullptr;
+    QToolButton *FlatSpeedButton1 = nullptr, *FlatSpeedButton2 = nullptr;
+    QComboBox *cmbBGColor = nullptr, *cmbGridColor = nullptr, *cmbWaveColor = nullptr, *cmbFontColor = nullptr,
+              *cmbRulerColor = nullptr, *cmbABColor = nullptr, *cmbKeywordColor = nullptr, *cmbHintColor = nullptr;
+    // History, file and library pages.
+    QListWidget *lbHistory = nullptr, *lbLib = nullptr, *FileListBox1 = nullptr;
+    QToolButton *FlatSpeedButton7 = nullptr, *FlatSpeedButton8 = nullptr, *FlatSpeedButton9 = nullptr,
+                *FlatSpeedButton10 = nullptr;
+
+    // Every own label of the window, by name.
+    TMyLabel* FindLabel(const QString& name) const;
+
+    // The settings as the controls hold them, and back.
+    SettingsValues CollectSettings() const;
+    void ApplySettings(const SettingsValues& values);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // The window sees every released key before the focused control does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildLayout();
+    void BuildCaptionBar(QWidget* client);
+    void BuildToolBar(QWidget* client);
+    void BuildPages();
+    void LoadStores();
+    bool SaveStores();
+
+    IWindowServices& services_;
+    TfmAbout* about_;
+    bool shown_ = false;
+};
+
+}  // namespace velmora

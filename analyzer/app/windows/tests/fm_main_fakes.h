@@ -1,0 +1,21 @@
+// A window-services recorder: no box is shown, every request is kept.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include "analyzer/app/windows/window_services.h"
+
+namespace velmora {
+
+class FakeServices : public IWindowServices {
+public:
+    void ShowMessage(const QString& text, const QString&) override { messages << text; }
+    void ShowError(const QString& text) override { errors << text; }
+    void ShowModal(QWidget& dialog) override { modal << dialog.objectName(); }
+    void OpenTarget(const QString& target) override { opened << target; }
+
+    QStringList messages, errors, modal, opened;
+};
+
+}  // namespace velmora
