@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -211,8 +212,9 @@ int main(int argc, char** argv)
             due += std::chrono::milliseconds(intervalMs);
         }
     }
-    // Let the analyzer read the last frame before the line goes down.
-    ::tcdrain(master);
+    // Closing the master hangs the line up, which throws away what the
+    // analyzer has not read yet: give it time to read the last frame.
+    if (!gStop) ::usleep(500 * 1000);
     if (slave >= 0) ::close(slave);
     ::close(master);
     return 0;
