@@ -132,6 +132,9 @@ void TermiosSerialPort::Flush()
 void TermiosSerialPort::Close()
 {
     if (fd_ < 0) return;
+    // Exclusive mode outlives our descriptor while another one is open (the
+    // board emulator holds its side), and would refuse our own reopening.
+    (void)::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;
     pending_.clear();

@@ -118,6 +118,25 @@ TEST(TermiosSerialPort, CarriesBinaryBytesBothWaysOverAPseudoTerminal)
     EXPECT_FALSE(port.ReadWaiting(999));
 }
 
+TEST(TermiosSerialPort, IsNotSharedButReopensWhileTheBoardHoldsTheLine)
+{
+    PtyPair pty;
+    ASSERT_FALSE(pty.slave.empty());
+    // The board emulator keeps the slave side open for the line to stay up.
+    const int held = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    TermiosSerialPort port;
+    std::string error;
+    ASSERT_TRUE(port.Open(pty.slave, &error)) << error;
+    if (::geteuid() != 0) {  // exclusive mode does not hold against root
+        TermiosSerialPort second;
+        EXPECT_FALSE(second.Open(pty.slave, &error));
+    }
+    port.Close();
+    EXPECT_TRUE(port.Open(pty.slave, &error)) << error;
+    ::close(held);
+}
+
 TEST(TermiosSerialPort, RefusesWhatIsNoSerialDevice)
 {
     TermiosSerialPort port;
