@@ -220,15 +220,7 @@ bool TIrDecoder::DecodeAirFormat(int32_t entry, const int32_t* durations, int32_
 
     // An entry outside the table reads as the empty entry 0, which matches nothing.
     const bool known = entry >= 0 && entry <= kAirFormatCount;
-    WorkFormat = AirFormats[known ? static_cast<size_t>(entry) : 0];
-    WorkFormat.LeadMark = ScaleTiming(WorkFormat.LeadMark, factor);
-    WorkFormat.LeadSpace = ScaleTiming(WorkFormat.LeadSpace, factor);
-    WorkFormat.ZeroMark = ScaleTiming(WorkFormat.ZeroMark, factor);
-    WorkFormat.ZeroSpace = ScaleTiming(WorkFormat.ZeroSpace, factor);
-    WorkFormat.OneMark = ScaleTiming(WorkFormat.OneMark, factor);
-    WorkFormat.OneSpace = ScaleTiming(WorkFormat.OneSpace, factor);
-    WorkFormat.Tolerance = ScaleTiming(WorkFormat.Tolerance, factor);
-    WorkFormat.EndGap = ScaleGap(WorkFormat.EndGap, factor);
+    LoadWorkFormat(AirFormats[known ? static_cast<size_t>(entry) : 0], factor);
 
     DecodedBytes.fill(0);
     DecodeFailed = false;

@@ -34,6 +34,19 @@ uint32_t TIrDecoder::ScaleGap(uint32_t value, float factor)
     return static_cast<uint32_t>(static_cast<uint64_t>(t));
 }
 
+void TIrDecoder::LoadWorkFormat(const TIrFormat& format, float factor)
+{
+    WorkFormat = format;
+    WorkFormat.LeadMark = ScaleTiming(WorkFormat.LeadMark, factor);
+    WorkFormat.LeadSpace = ScaleTiming(WorkFormat.LeadSpace, factor);
+    WorkFormat.ZeroMark = ScaleTiming(WorkFormat.ZeroMark, factor);
+    WorkFormat.ZeroSpace = ScaleTiming(WorkFormat.ZeroSpace, factor);
+    WorkFormat.OneMark = ScaleTiming(WorkFormat.OneMark, factor);
+    WorkFormat.OneSpace = ScaleTiming(WorkFormat.OneSpace, factor);
+    WorkFormat.Tolerance = ScaleTiming(WorkFormat.Tolerance, factor);
+    WorkFormat.EndGap = ScaleGap(WorkFormat.EndGap, factor);
+}
+
 bool TIrDecoder::DecodeStdFormat(int32_t formatIndex, const int32_t* durations, int32_t count,
                                  std::string& result, float factor)
 {
@@ -46,15 +59,7 @@ bool TIrDecoder::DecodeStdFormat(int32_t formatIndex, const int32_t* durations, 
         result = kErrorPulse;
         return false;
     }
-    WorkFormat = IrFormats[static_cast<size_t>(formatIndex)];
-    WorkFormat.LeadMark = ScaleTiming(WorkFormat.LeadMark, factor);
-    WorkFormat.LeadSpace = ScaleTiming(WorkFormat.LeadSpace, factor);
-    WorkFormat.ZeroMark = ScaleTiming(WorkFormat.ZeroMark, factor);
-    WorkFormat.ZeroSpace = ScaleTiming(WorkFormat.ZeroSpace, factor);
-    WorkFormat.OneMark = ScaleTiming(WorkFormat.OneMark, factor);
-    WorkFormat.OneSpace = ScaleTiming(WorkFormat.OneSpace, factor);
-    WorkFormat.Tolerance = ScaleTiming(WorkFormat.Tolerance, factor);
-    WorkFormat.EndGap = ScaleGap(WorkFormat.EndGap, factor);
+    LoadWorkFormat(IrFormats[static_cast<size_t>(formatIndex)], factor);
 
     DecodedBytes.fill(0);
     FrameScratch.fill(0);

@@ -68,6 +68,8 @@ public:
     // Factor scaling of one timing: the exact product of the integer and the
     // single-precision factor, truncated toward zero.
     static int32_t ScaleTiming(int32_t value, float factor);
+    // WorkFormat := the record, its lead, bit, tolerance and end-gap timings scaled.
+    void LoadWorkFormat(const TIrFormat& format, float factor);
     static uint32_t ScaleGap(uint32_t value, float factor);
 
     // ---- output ----
