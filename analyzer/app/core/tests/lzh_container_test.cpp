@@ -4,7 +4,7 @@
 
 #include "analyzer/app/core/copy_data_capture.h"
 #include "analyzer/app/core/lzh_decompress.h"
-#include "lzh_compress_for_tests.h"
+#include "tools/lzh_compress/lzh_compress.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "lzh_compress_for_tests.h"
+#include "tools/lzh_compress/lzh_compress.h"
 
 #include <algorithm>
 #include <cstdint>
