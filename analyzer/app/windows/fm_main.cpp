@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "analyzer/app/core/record_store.h"
@@ -17,11 +18,18 @@
 #include "analyzer/app/view/gradient_fill.h"
 #include "analyzer/app/windows/caption_bar.h"
 #include "analyzer/app/windows/fm_about.h"
+#include "analyzer/app/windows/fm_main_road.h"
+#include "analyzer/app/windows/fm_show.h"
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/my_label.h"
 #include "analyzer/app/windows/my_radio_box.h"
+#include "analyzer/app/windows/serial_link.h"
+#include "analyzer/app/windows/sound_prompt_timer.h"
+#include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/app/windows/window_services.h"
 #include "analyzer/decode/format_names.h"
+#include "platform/qt/message_bus_listener.h"
+#include "platform/sound_player.h"
 #include "platform/qt/qpainter_canvas.h"
 
 namespace velmora {
@@ -111,6 +119,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
 
     // 11. Empty lanes.
     Channels = MakeChannels();
+    BuildRoad();
 
     // 12. 100 %, without the change handler (none is bound yet).
     {
@@ -150,6 +159,78 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
 }
 
 TfmMain::~TfmMain() = default;
+
+void TfmMain::BuildRoad()
+{
+    road_ = std::make_unique<TCaptureRoad>(*this, services_);
+    const auto badTolerance = [this](const std::string& message) {
+        PageControl1->setCurrentWidget(TabSheet2);
+        services_.ShowMessage(QString::fromStdString(message), QStringLiteral("Velmora"));
+        Edit7->setFocus();
+        Edit7->setText(QString::fromLatin1(kDefaultAverageToleranceText));
+    };
+
+    // The waveform takes the place of the Image1 and ScrollBar1 placeholders.
+    TWaveViewServices view;
+    view.DecodeChannel = [this](int lane) { road_->DecodeChannel(lane); };
+    view.ShowMessage = [this](const std::string& text) {
+        services_.ShowMessage(QString::fromStdString(text), QStringLiteral("Velmora"));
+    };
+    view.ToleranceText = [this] { return Edit7->text().toStdString(); };
+    view.OnBadTolerance = badTolerance;
+    WaveView = new TWaveViewWidget(Channels, std::move(view), Panel2);
+    WaveView->setObjectName("WaveView");
+    WaveView->setGeometry(WaveViewSlot->x(), WaveViewSlot->y(), WaveViewSlot->width(),
+                          ScrollBar1->geometry().bottom() + 1 - WaveViewSlot->y());
+    delete WaveViewSlot;
+    delete ScrollBar1;
+    WaveViewSlot = WaveView->Image1;
+    ScrollBar1 = WaveView->ScrollBar1;
+    RedrawWave = [this] { WaveView->RedrawWave(); };
+    UpdateScrollBar = [this](int leftTimeUs) { WaveView->UpdateScrollBar(leftTimeUs); };
+    connect(ToolButton3, &QToolButton::clicked, WaveView, [this] { WaveView->ZoomIn(); });
+    connect(ToolButton4, &QToolButton::clicked, WaveView, [this] { WaveView->ZoomOut(); });
+    connect(ToolButton5, &QToolButton::clicked, WaveView, [this] { WaveView->Zoom100(); });
+    connect(cmbZoom, &QComboBox::activated, WaveView, [this](int index) { WaveView->cmbZoomChange(index); });
+    connect(WaveView, &TWaveViewWidget::ZoomIndexChanged, cmbZoom, [this](int index) {
+        const QSignalBlocker block(cmbZoom);
+        cmbZoom->setCurrentIndex(index);
+    });
+    connect(tbNormal, &QToolButton::clicked, WaveView, [this] { WaveView->SetMouseMode(TMouseMode::tbNormal); });
+    connect(tbTest, &QToolButton::clicked, WaveView, [this] { WaveView->SetMouseMode(TMouseMode::tbTest); });
+    Invert->OnClick = [this](TMyCheckBox* box) { WaveView->SetInvert(box->Checked()); };
+    MyCheckBox1->OnClick = [this](TMyCheckBox* box) { WaveView->SetCodeAnalysis(box->Checked()); };
+
+    // The large display and the spoken prompt.
+    fmShow = new TfmShow(this);
+    fmShow->setObjectName("fmShow");
+    ShowLargeDisplay = [this] {
+        fmShow->show();
+        fmShow->raise();
+    };
+    soundPlayer_ = std::make_unique<AlsaSoundPlayer>();
+    SoundPrompt = new TSoundPromptTimer(*soundPlayer_, this);
+
+    // The board link.
+    SerialLinkHooks hooks;
+    hooks.AddSamplerCapture = [this](std::span<const int32_t> durations) { AddSamplerCapture(durations); };
+    hooks.ShowMessage = [this](const QString& text) { services_.ShowMessage(text, QStringLiteral("Velmora")); };
+    hooks.CanNotOpenText = [this] { return QString::fromStdString(Texts[UiText::sCanNotOpenThePort]); };
+    hooks.ShowBoardMode = [this](int mode) {
+        for (int i = 0; i < 4; ++i) MyRadioBoxes[static_cast<size_t>(i)]->SetCheck(i == mode);
+    };
+    hooks.PortStateChanged = [this](bool open) {
+        ToolButton10->setChecked(open);
+        cmbPort->setEnabled(!open);
+    };
+    Serial = new SerialLink(std::make_unique<TermiosSerialPort>(), std::move(hooks), this);
+    ClosePort = [this] { Serial->ClosePort(); };
+    ToolButton10Click = [this] {
+        Serial->SetPortIndex(cmbPort->currentIndex());
+        ToolButton10->setChecked(Serial->ToolButton10Click(ToolButton10->isChecked()));
+    };
+    connect(Edit6, &QLineEdit::textChanged, Serial, [this](const QString& text) { Serial->Edit6Change(text); });
+}
 
 void TfmMain::LoadStores()
 {

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "analyzer/app/core/channel.h"
@@ -28,8 +30,18 @@ class QToolBar;
 
 namespace velmora {
 
+class ISoundPlayer;
 class IWindowServices;
+class MessageBusListener;
+class SerialLink;
+class TAirGridWidget;
 class TCaptionPaintBox;
+class TCaptureRoad;
+class TfmShow;
+class TResultList;
+class TResultPopupMenu;
+class TSoundPromptTimer;
+class TWaveViewWidget;
 class TCaptionPanel;
 class TfmAbout;
 class TMyCheckBox;
@@ -75,6 +87,17 @@ public:
     void N1Click();
     void N20Click();
     void N22Click();
+
+    // The road of one capture from the board or the bus: the record with the
+    // current stamp goes to the lanes, is decoded and listed, then joins the
+    // history.
+    void AddSamplerCapture(std::span<const int32_t> durations);
+    // Listens on the bus as "Velmora" for captures other programs send.
+    // False when the name is taken or the bus is unusable. `dir`: the bus
+    // directory, empty for the default.
+    bool ListenForCaptures(const std::string& dir = {});
+    // The bus directory the tester is looked up in; empty: the default.
+    std::string TesterBusDir;
 
     // Hooks the serial link and the large display bind.
     std::function<void()> ClosePort;             // closes the port if open; stops the poll timer
@@ -127,18 +150,19 @@ public:
     QComboBox* StdDecodeCmb = nullptr;
     TMyCheckBox* CheckBox1 = nullptr;
     QLineEdit* Edit2 = nullptr;
-    QListWidget* ListBox2 = nullptr;
+    TResultList* ListBox2 = nullptr;
     // Air-conditioner page.
     TMyGroupBox* GroupBox4 = nullptr;
     QComboBox* AirDecodeCmb = nullptr;
     QLineEdit* Edit3 = nullptr;
-    QTableWidget* StringGrid1 = nullptr;
+    TAirGridWidget* StringGrid1 = nullptr;
     // User-defined decoding page.
     TMyGroupBox* GroupBox2 = nullptr;
     QComboBox* cmbUserDefDecode = nullptr;
     TMyCheckBox* CheckBox2 = nullptr;
     QLineEdit* Edit4 = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    TResultList* ListBox1 = nullptr;
+    TResultPopupMenu* PopupMenu5 = nullptr;
     // User-format editor page.
     QListWidget* lbUserDefDecode = nullptr;
     std::array<QLineEdit*, 10> EditorEdits{};  // Edit9 .. Edit18 by Tag 0..9
@@ -160,6 +184,13 @@ public:
     QToolButton *FlatSpeedButton7 = nullptr, *FlatSpeedButton8 = nullptr, *FlatSpeedButton9 = nullptr,
                 *FlatSpeedButton10 = nullptr;
 
+    // The pieces the capture road runs through.
+    TWaveViewWidget* WaveView = nullptr;     // Image1 and ScrollBar1
+    SerialLink* Serial = nullptr;
+    TfmShow* fmShow = nullptr;
+    TSoundPromptTimer* SoundPrompt = nullptr;
+    TCaptureRoad* Road() const { return road_.get(); }
+
     // Every own label of the window, by name.
     TMyLabel* FindLabel(const QString& name) const;
 
@@ -180,10 +211,14 @@ private:
     void BuildPages();
     void LoadStores();
     bool SaveStores();
+    void BuildRoad();
 
     IWindowServices& services_;
     TfmAbout* about_;
     bool shown_ = false;
+    std::unique_ptr<TCaptureRoad> road_;
+    std::unique_ptr<ISoundPlayer> soundPlayer_;
+    MessageBusListener* captureListener_ = nullptr;
 };
 
 }  // namespace velmora

@@ -16,12 +16,14 @@
 #include "analyzer/app/core/language.h"
 #include "analyzer/app/core/settings_keys.h"
 #include "analyzer/app/view/wave_view.h"
+#include "analyzer/app/windows/air_grid_widget.h"
 #include "analyzer/app/windows/caption_bar.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/my_group_box.h"
 #include "analyzer/app/windows/my_label.h"
 #include "analyzer/app/windows/my_radio_box.h"
+#include "analyzer/app/windows/result_lists.h"
 
 namespace velmora {
 
@@ -229,7 +231,7 @@ void TfmMain::BuildPages()
     Label(GroupBox1, "Label6", UiText::Label6, 360, 22);
     Edit2 = Edit(GroupBox1, "Edit2", 396, 18, 60);
     Label(GroupBox1, "Label7", UiText::Label7, 8, 46);
-    ListBox2 = List(GroupBox1, "ListBox2", 8, 62, kGroupW - 16, kGroupH - 68);
+    ListBox2 = Place(new TResultList(GroupBox1), "ListBox2", 8, 62, kGroupW - 16, kGroupH - 68);
 
     // Air-conditioner decoding.
     TabSheet9 = Page(PageControl1, "TabSheet9", UiText::TabSheet9);
@@ -238,12 +240,7 @@ void TfmMain::BuildPages()
     AirDecodeCmb = Combo(GroupBox4, "AirDecodeCmb", 44, 18, 200);
     Label(GroupBox4, "Label38", UiText::Label38, 360, 22);
     Edit3 = Edit(GroupBox4, "Edit3", 396, 18, 60);
-    StringGrid1 = Place(new QTableWidget(7, 6, GroupBox4), "StringGrid1", 8, 44, kGroupW - 16, kGroupH - 50);
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->horizontalHeader()->setDefaultSectionSize((kGroupW - 20) / 6);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(13);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1 = Place(new TAirGridWidget(GroupBox4), "StringGrid1", 8, 44, kGroupW - 16, kGroupH - 50);
 
     // User-defined decoding.
     TabSheet8 = Page(PageControl1, "TabSheet8", UiText::TabSheet8);
@@ -254,7 +251,11 @@ void TfmMain::BuildPages()
     Label(GroupBox2, "Label2", UiText::Label2, 360, 22);
     Edit4 = Edit(GroupBox2, "Edit4", 396, 18, 60);
     Label(GroupBox2, "Label3", UiText::Label3, 8, 46);
-    ListBox1 = List(GroupBox2, "ListBox1", 8, 62, kGroupW - 16, kGroupH - 68);
+    ListBox1 = Place(new TResultList(GroupBox2), "ListBox1", 8, 62, kGroupW - 16, kGroupH - 68);
+    PopupMenu5 = new TResultPopupMenu(this);
+    PopupMenu5->setObjectName("PopupMenu5");
+    ListBox2->SetPopupMenu(PopupMenu5);
+    ListBox1->SetPopupMenu(PopupMenu5);
 
     // User-format editor.
     TabSheet3 = Page(PageControl1, "TabSheet3", UiText::TabSheet3);

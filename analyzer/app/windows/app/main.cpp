@@ -8,7 +8,6 @@
 #include "analyzer/app/windows/fm_about.h"
 #include "analyzer/app/windows/fm_edit.h"
 #include "analyzer/app/windows/fm_main.h"
-#include "analyzer/app/windows/fm_show.h"
 #include "analyzer/app/windows/window_services.h"
 
 namespace {
@@ -41,13 +40,10 @@ int main(int argc, char** argv)
 
         velmora::TfmMain main(*services, &about);
         main.FormCreate();
-        // The rename dialog and the large display, both hidden until asked for.
+        // The rename dialog, hidden until asked for.
         velmora::TfmEdit fmEdit;
-        velmora::TfmShow fmShow;
-        main.ShowLargeDisplay = [&fmShow] {
-            fmShow.show();
-            fmShow.raise();
-        };
+        // Captures other programs send; a second instance simply does not receive them.
+        main.ListenForCaptures();
         main.show();
         return app.exec();
     } catch (const std::exception& error) {

@@ -64,8 +64,6 @@ TEST_F(MainShell, StartsWithTheDesignedWindowAndFields)
     EXPECT_EQ(main.cmbZoom->currentText(), "100%");
     ASSERT_EQ(main.cmbPort->count(), 8);
     EXPECT_EQ(main.cmbPort->itemText(7), "COM8");
-    EXPECT_EQ(main.StringGrid1->columnCount(), 6);
-    EXPECT_EQ(main.StringGrid1->rowCount(), 7);
     EXPECT_EQ(main.FListItemBitmap.width(), main.lbLib->width());
 
     const QStringList tabs1 = {"标准解码方案", "空调解码方案", "自定义解码方案", "自定义解码设置", "系统设置", "最新消息"};

@@ -1,0 +1,191 @@
+// The road of one capture through the main window: the lanes, the decoders,
+// the result lists, the large display, the tester and the sound prompt.
+#include "analyzer/app/windows/fm_main_road.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include "analyzer/app/core/history_store.h"
+#include "analyzer/app/core/wave_record.h"
+#include "analyzer/app/windows/air_grid_widget.h"
+#include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/fm_show.h"
+#include "analyzer/app/windows/my_check_box.h"
+#include "analyzer/app/windows/result_lists.h"
+#include "analyzer/app/windows/serial_link.h"
+#include "analyzer/app/windows/sound_prompt_timer.h"
+#include "analyzer/app/windows/wave_view_widget.h"
+#include "analyzer/app/windows/window_services.h"
+#include "platform/message_bus.h"
+#include "platform/qt/message_bus_listener.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kProductCaption = "Velmora";
+constexpr const char* kTesterTitle = "Tandrel";
+
+TCaptureDate Today(const QDateTime& now)
+{
+    const QDate d = now.date();
+    return {d.year(), static_cast<uint8_t>(d.day()), static_cast<uint8_t>(d.month())};
+}
+
+TCaptureTime TimeOfDay(const QDateTime& now)
+{
+    const QTime t = now.time();
+    return {static_cast<uint8_t>(t.minute()), static_cast<uint8_t>(t.hour()), static_cast<uint8_t>(t.msec() / 10),
+            static_cast<uint8_t>(t.second())};
+}
+
+}  // namespace
+
+TCaptureRoad::TCaptureRoad(TfmMain& window, IWindowServices& services)
+    : window_(window), services_(services), dispatch_(window.Channels, userDefs_, *this)
+{
+}
+
+TDecodeControls TCaptureRoad::ReadControls() const
+{
+    TDecodeControls c;
+    c.StdCoefficient = window_.Edit2->text().toStdString();
+    c.AirCoefficient = window_.Edit3->text().toStdString();
+    c.UserCoefficient = window_.Edit4->text().toStdString();
+    c.StdAuto = window_.CheckBox1->Checked();
+    c.StdIndex = window_.StdDecodeCmb->currentIndex();
+    c.PortIndex = window_.cmbPort->currentIndex();
+    c.AirIndex = window_.AirDecodeCmb->currentIndex();
+    c.UserAuto = window_.CheckBox2->Checked();
+    c.UserIndex = window_.cmbUserDefDecode->currentIndex();
+    c.SoundPrompt = window_.CheckBox5->Checked();
+    c.AverageTolerance = ResolveAverageTolerance(window_.Edit7->text().toStdString(), [this](const std::string& m) {
+        window_.PageControl1->setCurrentWidget(window_.TabSheet2);
+        services_.ShowMessage(QString::fromStdString(m), QString::fromLatin1(kProductCaption));
+        window_.Edit7->setFocus();
+        window_.Edit7->setText(QString::fromLatin1(kDefaultAverageToleranceText));
+    });
+    return c;
+}
+
+void TCaptureRoad::WriteControls(const TDecodeControls& c)
+{
+    window_.Edit2->setText(QString::fromStdString(c.StdCoefficient));
+    window_.Edit3->setText(QString::fromStdString(c.AirCoefficient));
+    window_.Edit4->setText(QString::fromStdString(c.UserCoefficient));
+    // Automatic decoding moves the selection to the format that matched.
+    if (c.StdIndex != window_.StdDecodeCmb->currentIndex() && c.StdIndex < window_.StdDecodeCmb->count())
+        window_.StdDecodeCmb->setCurrentIndex(c.StdIndex);
+    if (c.AirIndex != window_.AirDecodeCmb->currentIndex() && c.AirIndex < window_.AirDecodeCmb->count())
+        window_.AirDecodeCmb->setCurrentIndex(c.AirIndex);
+    if (c.UserIndex != window_.cmbUserDefDecode->currentIndex() && c.UserIndex < window_.cmbUserDefDecode->count())
+        window_.cmbUserDefDecode->setCurrentIndex(c.UserIndex);
+}
+
+std::vector<std::string> TCaptureRoad::UserDefNames() const
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < window_.cmbUserDefDecode->count(); ++i)
+        names.push_back(window_.cmbUserDefDecode->itemText(i).toStdString());
+    return names;
+}
+
+void TCaptureRoad::Finish(const TDecodeControls& controls)
+{
+    WriteControls(controls);
+    window_.FStdResult = dispatch_.StdResult();
+    window_.FUserDefResult = dispatch_.UserDefResult();
+    window_.StringGrid1->ShowGrid(dispatch_.AirGrid());
+}
+
+void TCaptureRoad::ApplyCapture(TChannelMode source, const TWaveRecord& record)
+{
+    userDefs_.Assign(window_.FUserDefs);
+    TDecodeControls controls = ReadControls();
+    dispatch_.ApplyCapture(source, record, controls, window_.Texts[UiText::sError], UserDefNames());
+    Finish(controls);
+}
+
+void TCaptureRoad::DecodeChannel(int lane)
+{
+    if (lane < 0 || lane >= kChannelCount) return;
+    userDefs_.Assign(window_.FUserDefs);
+    TDecodeControls controls = ReadControls();
+    dispatch_.DecodeChannel(window_.Channels[static_cast<size_t>(lane)], controls, window_.Texts[UiText::sError]);
+    Finish(controls);
+}
+
+void TCaptureRoad::CoefficientInvalid(TCoefficientBox box, const std::string& message)
+{
+    QWidget* page = window_.TabSheet1;
+    QLineEdit* edit = window_.Edit2;
+    if (box == TCoefficientBox::Air) {
+        page = window_.TabSheet9;
+        edit = window_.Edit3;
+    } else if (box == TCoefficientBox::UserDefined) {
+        page = window_.TabSheet8;
+        edit = window_.Edit4;
+    }
+    window_.PageControl1->setCurrentWidget(page);
+    services_.ShowMessage(QString::fromStdString(message), QString::fromLatin1(kProductCaption));
+    edit->setFocus();
+    edit->setText(QStringLiteral("1.0"));
+}
+
+void TCaptureRoad::LanesChanged()
+{
+    TWaveViewWidget* view = window_.WaveView;
+    const int64_t leftTimeUs = static_cast<int64_t>(view->ScrollBar1->value()) * view->ScrollTag();
+    view->UpdateScrollBar(leftTimeUs);
+    view->RedrawWave();
+}
+
+void TCaptureRoad::SendToTester(const IrCodeMessage& message)
+{
+    const std::string dir = window_.TesterBusDir.empty() ? DefaultBusDirectory() : window_.TesterBusDir;
+    if (!BusWindowExists(dir, kTesterTitle)) return;
+    // The tester's answer carries nothing we use.
+    (void)SendCopyData(dir, kTesterTitle, 0, message, BusSenderId());
+}
+
+void TCaptureRoad::AppendStdResult(const std::string& line) { window_.ListBox2->AppendLine(line); }
+
+void TCaptureRoad::ShowLarge(const std::string& name, const std::string& result)
+{
+    window_.fmShow->SetFormatName(name);
+    window_.fmShow->SetResult(result);
+}
+
+void TCaptureRoad::AppendUserDefResult(const std::string& line) { window_.ListBox1->AppendLine(line); }
+
+void TCaptureRoad::StartSoundPrompt(const std::string& text) { window_.SoundPrompt->StartSoundPrompt(text); }
+
+// --- the window's entries ------------------------------------------------
+
+void TfmMain::AddSamplerCapture(std::span<const int32_t> durations)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const TWaveRecord record = MakeCaptureRecord(durations, Today(now), TimeOfDay(now));
+    road_->ApplyCapture(TChannelMode::cmSampler, record);
+    THistoryStore history;
+    history.Assign(FHistory);
+    history.AddToHistory(record);
+    FHistory = history.Contents();
+}
+
+bool TfmMain::ListenForCaptures(const std::string& dir)
+{
+    if (!captureListener_)
+        captureListener_ = new MessageBusListener(
+            [this](const BusFrame& frame) {
+                return HandleCaptureMessage(frame, [this](std::span<const int32_t> d) { AddSamplerCapture(d); });
+            },
+            this);
+    if (captureListener_->IsListening()) return true;
+    return captureListener_->Listen("Velmora", dir).status == BusListenStatus::kListening;
+}
+
+}  // namespace velmora
