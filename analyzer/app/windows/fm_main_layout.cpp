@@ -240,6 +240,7 @@ void TfmMain::BuildPages()
     AirDecodeCmb = Combo(GroupBox4, "AirDecodeCmb", 44, 18, 200);
     Label(GroupBox4, "Label38", UiText::Label38, 360, 22);
     Edit3 = Edit(GroupBox4, "Edit3", 396, 18, 60);
+    Edit3->setText(QStringLiteral("1.0"));  // not kept in ir.ini: every start decodes with 1.0
     StringGrid1 = Place(new TAirGridWidget(GroupBox4), "StringGrid1", 8, 44, kGroupW - 16, kGroupH - 50);
 
     // User-defined decoding.

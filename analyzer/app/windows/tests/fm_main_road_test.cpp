@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "analyzer/app/core/capture_dispatch.h"
+#include "analyzer/app/core/history_store.h"
+#include "analyzer/app/windows/serial_link.h"
+#include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/fm_show.h"
+#include "analyzer/app/windows/result_lists.h"
+#include "fm_main_fakes.h"
+#include "platform/message_bus.h"
+#include "tools/lzh_compress/lzh_compress.h"
+#include "platform/qt/message_bus_listener.h"
+
+namespace velmora {
+namespace {
+
+// A uPD6121G frame (lead, 32 bits LSB first, stop mark) of the four bytes.
+std::vector<int32_t> NecDurations(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    std::vector<int32_t> d = {9080, 4420};
+    for (uint8_t b : {b0, b1, b2, b3})
+        for (int i = 0; i < 8; ++i) {
+            d.push_back(640);
+            d.push_back(((b >> i) & 1) ? 1600 : 480);
+        }
+    d.push_back(640);
+    return d;
+}
+
+// A window titled "Tandrel" on its own thread, so a sender blocked on the
+// answer is still served.
+class FakeTester {
+public:
+    explicit FakeTester(const std::string& dir)
+    {
+        std::promise<bool> ready;
+        auto listening = ready.get_future();
+        thread_ = std::thread([this, dir, &ready] {
+            QEventLoop loop;
+            MessageBusListener listener([this](const BusFrame& frame) {
+                const std::lock_guard lock(mutex_);
+                frames_.push_back(frame);
+                return int64_t{1};
+            });
+            const bool ok = listener.Listen("Tandrel", dir).status == BusListenStatus::kListening;
+            loop_ = &loop;
+            ready.set_value(ok);
+            if (ok) loop.exec();
+            listener.Close();
+        });
+        listening_ = listening.get();
+    }
+    ~FakeTester()
+    {
+        if (listening_) QMetaObject::invokeMethod(loop_, &QEventLoop::quit, Qt::QueuedConnection);
+        thread_.join();
+    }
+    bool Listening() const { return listening_; }
+    std::vector<BusFrame> Frames()
+    {
+        const std::lock_guard lock(mutex_);
+        return frames_;
+    }
+
+private:
+    std::thread thread_;
+    QEventLoop* loop_ = nullptr;
+    bool listening_ = false;
+    std::mutex mutex_;
+    std::vector<BusFrame> frames_;
+};
+
+class MainRoad : public ::testing::Test {
+protected:
+    MainRoad() : main(services, nullptr, dir.path().toStdString() + "/")
+    {
+        main.TesterBusDir = dir.path().toStdString() + "/bus";
+        main.StdDecodeCmb->setCurrentIndex(6);  // uPD6121G
+    }
+
+    QTemporaryDir dir;
+    FakeServices services;
+    TfmMain main;
+};
+
+TEST_F(MainRoad, ASamplerCaptureReachesLanesListsLargeDisplayAndHistory)
+{
+    const std::vector<int32_t> d = NecDurations(0x00, 0xFF, 0x12, 0xED);
+    main.AddSamplerCapture(d);
+    main.AddSamplerCapture(d);
+
+    for (const TChannel& lane : main.Channels) {
+        ASSERT_EQ(lane.Raw.LevelCount, static_cast<int32_t>(d.size()));
+        EXPECT_EQ(lane.Raw.Durations[0], 9080);
+        EXPECT_EQ(lane.RawResult, "00 FF 12 ED");
+    }
+    EXPECT_EQ(main.ListBox2->Lines(),
+              (std::vector<std::string>{"uPD6121G: 00 FF 12 ED", "uPD6121G: 00 FF 12 ED"}));
+    EXPECT_EQ(main.fmShow->Edit2->text(), "uPD6121G");
+    EXPECT_EQ(main.fmShow->Edit1->text(), "00 FF 12 ED");
+    EXPECT_EQ(main.FStdResult, "00 FF 12 ED");
+
+    // Appended after the decode, one record per capture, stamped and named.
+    THistoryStore history;
+    history.Assign(main.FHistory);
+    ASSERT_EQ(history.Count(), 2);
+    const TWaveRecord record = *history.Record(1);
+    EXPECT_EQ(RecordName(record), "Unknow");
+    EXPECT_EQ(record.LevelCount, static_cast<int32_t>(d.size()));
+    EXPECT_EQ(record.CaptureDate.Year, QDate::currentDate().year());
+    EXPECT_TRUE(services.messages.isEmpty()) << services.messages.join("|").toStdString();
+}
+
+TEST_F(MainRoad, AnInvalidCoefficientBringsItsPageForwardAndIsReset)
+{
+    main.Edit3->setText("abc");
+    main.PageControl1->setCurrentWidget(main.TabSheet1);
+    main.AddSamplerCapture(NecDurations(0, 0xFF, 1, 0xFE));
+    EXPECT_EQ(main.PageControl1->currentWidget(), main.TabSheet9);
+    EXPECT_EQ(main.Edit3->text(), "1.0");
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0], "空调解码系数无效,将使用默认值1.0");
+}
+
+TEST_F(MainRoad, TheTesterReceivesKeyCustomAndName)
+{
+    FakeTester tester(main.TesterBusDir);
+    ASSERT_TRUE(tester.Listening());
+    main.AddSamplerCapture(NecDurations(0x00, 0xFF, 0x12, 0xED));
+    const std::vector<BusFrame> frames = tester.Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].dwData, 0u);
+    const Bytes& m = frames[0].data;
+    ASSERT_EQ(m.size(), kIrCodeMessageSize);
+    EXPECT_EQ(m[0], 0x12);
+    EXPECT_EQ(m[4], 0x00);
+    EXPECT_EQ(m[5], 0xFF);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.data() + 8)), "uPD6121G");
+}
+
+TEST_F(MainRoad, WithoutATesterNothingIsSentAndNothingWaits)
+{
+    ASSERT_FALSE(BusWindowExists(main.TesterBusDir, "Tandrel"));
+    const auto start = std::chrono::steady_clock::now();
+    main.AddSamplerCapture(NecDurations(0x00, 0xFF, 0x12, 0xED));
+    // Far below the send time-out a waiting sender would spend.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kBusSendTimeoutMs));
+    EXPECT_EQ(main.ListBox2->Lines().size(), 1u);
+}
+
+TEST_F(MainRoad, ACaptureFromTheBusTakesTheSameRoad)
+{
+    const std::string bus = dir.path().toStdString() + "/in";
+    ASSERT_TRUE(main.ListenForCaptures(bus));
+    const Bytes container = BuildCaptureContainer(NecDurations(0x00, 0xFF, 0x12, 0xED), 0xA5C3F00Fu);
+    // The sender waits for the answer while this thread's event loop serves it.
+    auto sent = std::async(std::launch::async, [&] { return SendCopyData(bus, "Velmora", 0, container, 7); });
+    for (int i = 0; i < 1000 && sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(sent.get(), std::optional<int64_t>(0));
+    EXPECT_EQ(main.ListBox2->Lines(), std::vector<std::string>{"uPD6121G: 00 FF 12 ED"});
+    THistoryStore history;
+    history.Assign(main.FHistory);
+    EXPECT_EQ(history.Count(), 1);
+}
+
+}  // namespace
+}  // namespace velmora
