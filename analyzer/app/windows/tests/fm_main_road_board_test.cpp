@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "analyzer/app/core/history_store.h"
+#include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/result_lists.h"
+#include "analyzer/app/windows/serial_link.h"
+#include "fm_main_fakes.h"
+
+namespace velmora {
+namespace {
+
+// The board emulator on a pseudo-terminal named by VELMORA_COM3: the
+// sampling switch opens it, and every capture it sends ends as a list line
+// and a history record.
+TEST(MainRoadWithBoard, EmulatorCapturesEndInTheListAndTheHistory)
+{
+    const std::string emulator = VELMORA_BINARY_DIR "/tools/board_emulator/board_emulator";
+    if (!std::filesystem::exists(emulator)) GTEST_SKIP() << "build the board_emulator target first";
+    FILE* child = ::popen((emulator + " --interval 40 --count 3 2>/dev/null").c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, child), nullptr);
+    std::string slave = line;
+    while (!slave.empty() && (slave.back() == '\n' || slave.back() == '\r')) slave.pop_back();
+    ::setenv("VELMORA_COM3", slave.c_str(), 1);
+
+    QTemporaryDir dir;
+    FakeServices services;
+    TfmMain main(services, nullptr, dir.path().toStdString() + "/");
+    main.TesterBusDir = dir.path().toStdString() + "/bus";
+    main.StdDecodeCmb->setCurrentIndex(6);  // uPD6121G
+    main.cmbPort->setCurrentIndex(2);       // COM3
+    main.ToolButton10->setChecked(true);
+    main.ToolButton10Click();
+    ASSERT_TRUE(main.Serial->IsOpen()) << slave << " " << services.messages.join("|").toStdString();
+    EXPECT_TRUE(main.ToolButton10->isChecked());
+    EXPECT_FALSE(main.cmbPort->isEnabled());
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (main.Serial->IsOpen() && std::chrono::steady_clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kRecTimerIntervalMs);
+    ::pclose(child);
+    ::unsetenv("VELMORA_COM3");
+
+    THistoryStore history;
+    history.Assign(main.FHistory);
+    EXPECT_EQ(history.Count(), 3);
+    const std::vector<std::string> lines = main.ListBox2->Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& l : lines) EXPECT_EQ(l.rfind("uPD6121G: ", 0), 0u) << l;
+    // The emulator went away: the switch is up again and the port list usable.
+    EXPECT_FALSE(main.Serial->IsOpen());
+    EXPECT_FALSE(main.ToolButton10->isChecked());
+    EXPECT_TRUE(main.cmbPort->isEnabled());
+}
+
+}  // namespace
+}  // namespace velmora
