@@ -19,6 +19,7 @@
 #include "analyzer/app/windows/caption_bar.h"
 #include "analyzer/app/windows/fm_about.h"
 #include "analyzer/app/windows/fm_main_road.h"
+#include "analyzer/app/windows/format_combo.h"
 #include "analyzer/app/windows/fm_show.h"
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/my_label.h"
@@ -84,6 +85,10 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     // 2, 3. The gradient item backgrounds.
     FComboItemBitmap = GradientBitmap(StdDecodeCmb->width(), 16);
     FListItemBitmap = GradientBitmap(lbLib->width(), lbLib->property("ItemHeight").toInt());
+
+    // The format lists draw their items over the gradient.
+    const TRgbImage itemBitmap = RgbImageOf(FComboItemBitmap.convertToFormat(QImage::Format_RGB32));
+    for (QComboBox* combo : {StdDecodeCmb, AirDecodeCmb, cmbUserDefDecode}) InstallFormatItemDrawing(*combo, itemBitmap);
 
     // 4. The design size: the frame is part of the height as well.
     FDesignWidth = width();
@@ -151,11 +156,14 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     connect(N23, &QAction::triggered, this, [this] { ToolButton6Click(); });
     connect(N20, &QAction::triggered, this, [this] { N20Click(); });
     connect(N22, &QAction::triggered, this, [this] { N22Click(); });
-    // Board mode: the clicked box stays ticked, the others clear.
-    for (TMyRadioBox* radio : MyRadioBoxes)
-        radio->OnClick = [this](TMyCheckBox* sender) {
-            for (TMyRadioBox* other : MyRadioBoxes) other->SetCheck(other == sender);
-        };
+    // Board mode: the clicked box's mode goes to the board; the link ticks it
+    // and clears the others.
+    for (int i = 0; i < 4; ++i)
+        MyRadioBoxes[static_cast<size_t>(i)]->OnClick = [this, i](TMyCheckBox*) { Serial->MyRadioBox1Click(i); };
+    connect(FlatSpeedButton2, &QToolButton::clicked, Serial, [this] { Serial->FlatSpeedButton2Click(); });
+    // The link starts from the loaded mode and separation time.
+    Serial->SetBoardModeTag(CollectSettings().BoardMode);
+    Serial->Edit6Change(Edit6->text());
 }
 
 TfmMain::~TfmMain() = default;

@@ -15,6 +15,7 @@
 #include "analyzer/app/windows/serial_link.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_show.h"
+#include "analyzer/app/windows/my_radio_box.h"
 #include "analyzer/app/windows/result_lists.h"
 #include "fm_main_fakes.h"
 #include "platform/message_bus.h"
@@ -172,6 +173,13 @@ TEST_F(MainRoad, ACaptureFromTheBusTakesTheSameRoad)
     THistoryStore history;
     history.Assign(main.FHistory);
     EXPECT_EQ(history.Count(), 1);
+}
+
+TEST_F(MainRoad, ABoardModeBoxChoosesTheLinksModeAndTicksAlone)
+{
+    main.MyRadioBoxes[2]->OnClick(main.MyRadioBoxes[2]);
+    EXPECT_EQ(main.Serial->BoardModeTag(), 2);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(main.MyRadioBoxes[static_cast<size_t>(i)]->Checked(), i == 2) << i;
 }
 
 }  // namespace
