@@ -104,6 +104,9 @@ void TCaptureRoad::Finish(const TDecodeControls& controls)
 void TCaptureRoad::ApplyCapture(TChannelMode source, const TWaveRecord& record)
 {
     userDefs_.Assign(window_.FUserDefs);
+    // The lists mark failed lines by the error text of the current language.
+    window_.ListBox2->SetErrorText(window_.Texts[UiText::sError]);
+    window_.ListBox1->SetErrorText(window_.Texts[UiText::sError]);
     TDecodeControls controls = ReadControls();
     dispatch_.ApplyCapture(source, record, controls, window_.Texts[UiText::sError], UserDefNames());
     Finish(controls);
