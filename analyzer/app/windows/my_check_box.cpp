@@ -1,27 +1,12 @@
 #include "my_check_box.h"
 
 #include <QMouseEvent>
-#include <QPainter>
-
-#include "platform/qt/qpainter_canvas.h"
 
 namespace velmora {
 
-TMyCheckBox::TMyCheckBox(QWidget* parent, const QString& caption) : QWidget(parent), caption_(caption)
+TMyCheckBox::TMyCheckBox(QWidget* parent, const QString& caption) : TOwnWidget(parent, caption)
 {
     setFocusPolicy(Qt::NoFocus);
-}
-
-void TMyCheckBox::SetCaption(const QString& caption)
-{
-    caption_ = caption;
-    update();
-}
-
-void TMyCheckBox::SetShadowColor(TColor color)
-{
-    shadow_ = color;
-    repaint();
 }
 
 void TMyCheckBox::SetCheck(bool checked)
@@ -36,18 +21,6 @@ void TMyCheckBox::SetAlignment(TAlignment alignment)
     repaint();
 }
 
-void TMyCheckBox::SetColor(TColor color)
-{
-    color_ = color;
-    update();
-}
-
-void TMyCheckBox::SetLookFont(const TFont& font)
-{
-    font_ = font;
-    update();
-}
-
 void TMyCheckBox::MyClick()
 {
     checked_ = !checked_;
@@ -57,24 +30,13 @@ void TMyCheckBox::MyClick()
 
 TOwnWidgetLook TMyCheckBox::Look() const
 {
-    TOwnWidgetLook look;
-    look.Width = width();
-    look.Height = height();
-    look.Caption = caption_.toStdString();
-    look.Color = color_;
-    look.ShadowColor = shadow_;
-    look.Font = font_;
+    TOwnWidgetLook look = TOwnWidget::Look();
     look.Alignment = alignment_;
     look.Checked = checked_;
     return look;
 }
 
-void TMyCheckBox::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    QPainterCanvas canvas(painter);
-    PaintMyCheckBox(canvas, Look());
-}
+void TMyCheckBox::paintEvent(QPaintEvent*) { PaintWith(PaintMyCheckBox); }
 
 // A click is a press and a release of the left button over the widget.
 void TMyCheckBox::mousePressEvent(QMouseEvent* event)

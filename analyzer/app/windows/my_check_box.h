@@ -2,23 +2,16 @@
 // only a mouse click toggles it.
 #pragma once
 
-#include <QWidget>
 #include <functional>
 
-#include "analyzer/app/view/own_widgets_paint.h"
+#include "analyzer/app/windows/own_widget.h"
 
 namespace velmora {
 
-class TMyCheckBox : public QWidget {
+class TMyCheckBox : public TOwnWidget {
     Q_OBJECT
 public:
     explicit TMyCheckBox(QWidget* parent = nullptr, const QString& caption = {});
-
-    QString Caption() const { return caption_; }
-    void SetCaption(const QString& caption);
-
-    TColor ShadowColor() const { return shadow_; }
-    void SetShadowColor(TColor color);
 
     // Setting it from the program repaints and calls no handler.
     bool Checked() const { return checked_; }
@@ -27,12 +20,6 @@ public:
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment alignment);
 
-    TColor Color() const { return color_; }
-    void SetColor(TColor color);
-
-    TFont LookFont() const { return font_; }
-    void SetLookFont(const TFont& font);
-
     // Runs after a click has inverted Checked.
     std::function<void(TMyCheckBox* sender)> OnClick;
 
@@ -40,18 +27,14 @@ public:
     void MyClick();
 
 protected:
-    TOwnWidgetLook Look() const;
+    TOwnWidgetLook Look() const override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QString caption_;
-    TColor shadow_ = kDefaultShadow;
     bool checked_ = false;
     TAlignment alignment_ = TAlignment::taLeftJustify;
-    TColor color_ = TOwnWidgetLook{}.Color;
-    TFont font_{"宋体", 9, 0};
     bool pressed_ = false;
 };
 

@@ -1,18 +1,9 @@
 #include "my_radio_box.h"
 
-#include <QPainter>
-
-#include "platform/qt/qpainter_canvas.h"
-
 namespace velmora {
 
 TMyRadioBox::TMyRadioBox(QWidget* parent, const QString& caption) : TMyCheckBox(parent, caption) {}
 
-void TMyRadioBox::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    QPainterCanvas canvas(painter);
-    PaintMyRadioBox(canvas, Look());
-}
+void TMyRadioBox::paintEvent(QPaintEvent*) { PaintWith(PaintMyRadioBox); }
 
 }  // namespace velmora

@@ -6,7 +6,7 @@
 namespace velmora {
 namespace {
 
-// The clip compiled into Tandrel as "S0" (made by scripts/make_tester_sound.sh).
+// The clip compiled into Tandrel as "S0" (made by scripts/make-tester-sound).
 TEST(PassSound, IsHalfASecondOf16BitMonoAt10kHz)
 {
     const auto bytes = ReadWholeFile(std::string(VELMORA_SOURCE_DIR) + "/resources/tester/pass.wav");
