@@ -16,6 +16,8 @@
 #include "analyzer/app/windows/serial_link.h"
 #include "fm_main_fakes.h"
 
+#include "board_emulator_process.h"
+
 namespace velmora {
 namespace {
 
@@ -24,14 +26,10 @@ namespace {
 // and a history record.
 TEST(MainRoadWithBoard, EmulatorCapturesEndInTheListAndTheHistory)
 {
-    const std::string emulator = VELMORA_BINARY_DIR "/tools/board_emulator/board_emulator";
-    if (!std::filesystem::exists(emulator)) GTEST_SKIP() << "build the board_emulator target first";
-    FILE* child = ::popen((emulator + " --interval 40 --count 3 2>/dev/null").c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    char line[256] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, child), nullptr);
-    std::string slave = line;
-    while (!slave.empty() && (slave.back() == '\n' || slave.back() == '\r')) slave.pop_back();
+    if (!TBoardEmulatorProcess::Built()) GTEST_SKIP() << "build the board_emulator target first";
+    TBoardEmulatorProcess emulator(40, 3);
+    const std::string slave = emulator.Slave();
+    ASSERT_FALSE(slave.empty());
     ::setenv("VELMORA_COM3", slave.c_str(), 1);
 
     QTemporaryDir dir;
@@ -49,7 +47,6 @@ TEST(MainRoadWithBoard, EmulatorCapturesEndInTheListAndTheHistory)
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (main.Serial->IsOpen() && std::chrono::steady_clock::now() < until)
         QCoreApplication::processEvents(QEventLoop::AllEvents, kRecTimerIntervalMs);
-    ::pclose(child);
     ::unsetenv("VELMORA_COM3");
 
     THistoryStore history;

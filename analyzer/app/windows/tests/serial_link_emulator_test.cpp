@@ -9,20 +9,18 @@
 #include "analyzer/app/windows/serial_link.h"
 #include "tools/board_frames/board_frames.h"
 
+#include "board_emulator_process.h"
+
 namespace velmora {
 namespace {
 
 // The board emulator on a pseudo-terminal, read through the real port.
 TEST(SerialLinkWithEmulator, CapturesOfAllThreeFrameTypesArriveThroughARealPort)
 {
-    const std::string emulator = VELMORA_BINARY_DIR "/tools/board_emulator/board_emulator";
-    if (!std::filesystem::exists(emulator)) GTEST_SKIP() << "build the board_emulator target first";
-    FILE* child = ::popen((emulator + " --interval 40 --count 3 2>/dev/null").c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    char line[256] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, child), nullptr);
-    std::string slave = line;
-    while (!slave.empty() && (slave.back() == '\n' || slave.back() == '\r')) slave.pop_back();
+    if (!TBoardEmulatorProcess::Built()) GTEST_SKIP() << "build the board_emulator target first";
+    TBoardEmulatorProcess emulator(40, 3);
+    const std::string slave = emulator.Slave();
+    ASSERT_FALSE(slave.empty());
 
     std::vector<std::vector<int32_t>> captures;
     std::vector<bool> states;
@@ -41,7 +39,6 @@ TEST(SerialLinkWithEmulator, CapturesOfAllThreeFrameTypesArriveThroughARealPort)
         link.TmrRecTimer();
         std::this_thread::sleep_for(std::chrono::milliseconds(kRecTimerIntervalMs));
     }
-    ::pclose(child);
 
     // The emulator's built-in first capture, once in each frame type.
     const std::vector<int32_t> nec = Upd6121Durations(0xFF00, 0x12);
