@@ -73,6 +73,10 @@ public:
     // Layout files.
     void ToolButton1Click();  // new
     void ToolButton2Click();  // open
+    // What open does once the dialog named the file; also for a file given
+    // on the command line. False (the error shown, nothing changed) when it
+    // cannot be read.
+    bool OpenLayout(const QString& path);
     bool SaveFile();
     bool SaveFileAs();
     void SpeedButton1Click();  // auto-create

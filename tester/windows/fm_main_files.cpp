@@ -78,12 +78,17 @@ void TfmMain::ToolButton2Click()
     if (!SaveQuestion()) return;
     const QString path = services_.prompts->OpenLayoutName(this);
     if (path.isEmpty()) return;
+    OpenLayout(path);
+}
+
+bool TfmMain::OpenLayout(const QString& path)
+{
     // Read before anything is removed, so a file that cannot be read leaves
     // the current layout as it was.
     const auto bytes = ReadCodFile(path.toStdString());
     if (!bytes) {
         services_.prompts->ShowError(this, QStringLiteral("Cannot open file %1").arg(path));
-        return;
+        return false;
     }
     ClearKeys();
     ApplyCodFile(*bytes, HeadInfo, IrTable);
@@ -94,6 +99,7 @@ void TfmMain::ToolButton2Click()
     RadioGroup1Click();
     FileChanged = false;
     FFileName = path;
+    return true;
 }
 
 void TfmMain::closeEvent(QCloseEvent* event)

@@ -20,12 +20,16 @@ int64_t TfmMain::WMCopyData(const BusFrame& frame)
     dialogs_.irInfo->ShowCode(QString::fromStdString(LegacyToUtf8(out.code->formatName)),
                               QString::fromStdString(CustomCodeText(out.code->customCode)),
                               QString::fromStdString(KeyCodeText(out.code->keyCode)));
-    for (int s = 0; s < kKeySlots; ++s)
-        if (IrTable[s].IsPlaced() && panels_[s] && red_[s] != panels_[s]->IsRed()) SetKeyRed(s, red_[s]);
+    for (int s = 0; s < kKeySlots; ++s) {
+        if (!IrTable[s].IsPlaced() || !panels_[s] || red_[s] == panels_[s]->IsRed()) continue;
+        SetKeyRed(s, red_[s]);
+        if (red_[s] && services_.trace) services_.trace->KeyTurnedRed(s);
+    }
     StatusBar1Panels[3]->setText(out.duplicate ? QStringLiteral("注意：有多个键相同.") : QString());
     if (out.passed) {
         if (CountPass(FTestCount)) SaveTestCount();
         Edit1->setText(QString::number(FTestCount));
+        if (services_.trace) services_.trace->Passed(FTestCount);
         dialogs_.pass->show();
         dialogs_.pass->raise();
         if (CheckBox2->isChecked()) services_.player->PlayIfIdle(services_.passSound);

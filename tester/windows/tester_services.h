@@ -41,6 +41,14 @@ public:
     virtual void StartProgram(const QString& path) = 0;
 };
 
+// What tests and benchmarks watch from outside: keys turning red and passes.
+class TesterTrace {
+public:
+    virtual ~TesterTrace() = default;
+    virtual void KeyTurnedRed(int slot) = 0;
+    virtual void Passed(int32_t count) = 0;  // the count after the pass
+};
+
 struct TesterServices {
     TesterPrompts* prompts = nullptr;
     DesktopOpener* opener = nullptr;
@@ -51,6 +59,7 @@ struct TesterServices {
     std::string iniPath;     // the pass counter
     std::string busDir;      // empty: the default bus folder
     std::string systemInfoProgram = "NULL";
+    TesterTrace* trace = nullptr;  // none unless asked for
 };
 
 // The real ones: Qt's message boxes and file dialogs, QDesktopServices, QProcess.

@@ -3,6 +3,11 @@
 // scrambled board frames, one on each line typed on stdin or one every
 // --interval milliseconds. The board's echo follows the last CmdTimer16 the
 // analyzer wrote; no command is answered.
+//
+// --report prints on stdout, flushed, "sent <index> <ns>" right after the
+// last byte of frame <index> (from 0) was written, and "timer <value>" on
+// timing commands read (the analyzer opened its port), <ns> on
+// CLOCK_MONOTONIC, so a test can measure the way from the wire onward.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -38,9 +44,12 @@ struct Capture {
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: board_emulator [--type raw16|delta|nibble|all] [--interval MS] [--count N] [file.wir...]\n"
+                 "usage: board_emulator [--type raw16|delta|nibble|all] [--interval MS] [--count N] [--report]\n"
+                 "                      [file.wir...]\n"
                  "Sends each capture (built-in examples without files) as a board frame, on every line\n"
-                 "typed on stdin, or every MS milliseconds with --interval. --count stops after N frames.\n");
+                 "typed on stdin, or every MS milliseconds with --interval. --count stops after N frames.\n"
+                 "--report prints \"sent <index> <ns>\" after each frame and \"timer <value>\" on each\n"
+                 "timing command read (CLOCK_MONOTONIC nanoseconds).\n");
 }
 
 bool ParseInt(const char* text, long min, long max, long& out)
@@ -58,19 +67,23 @@ bool ParseInt(const char* text, long min, long max, long& out)
 class CommandWatcher {
 public:
     explicit CommandWatcher(uint16_t echo) : Echo(echo) {}
-    void Feed(const uint8_t* p, size_t n)
+    // Returns how many CmdTimer16 commands the bytes completed; Echo holds the last.
+    int Feed(const uint8_t* p, size_t n)
     {
         Buf_.insert(Buf_.end(), p, p + n);
         size_t i = 0;
+        int timers = 0;
         while (i + 5 <= Buf_.size()) {
             if (Buf_[i] == 0x55 && Buf_[i + 1] == 0x55 && Buf_[i + 2] == 0x0A) {
                 Echo = static_cast<uint16_t>(Buf_[i + 3] | (Buf_[i + 4] << 8));
+                ++timers;
                 i += 5;
             } else {
                 ++i;
             }
         }
         Buf_.erase(Buf_.begin(), Buf_.begin() + static_cast<std::ptrdiff_t>(i));
+        return timers;
     }
     uint16_t Echo;
 
@@ -97,6 +110,13 @@ bool WriteAll(int fd, const Bytes& bytes)
     return true;
 }
 
+long long MonotonicNs()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -104,6 +124,7 @@ int main(int argc, char** argv)
     std::vector<TSamplerFrameType> types = {frRaw16, frDelta, frNibble};
     long intervalMs = 0;
     long count = -1;
+    bool report = false;
     std::vector<Capture> captures;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -117,6 +138,8 @@ int main(int argc, char** argv)
             if (!ParseInt(argv[++i], 1, 3600000, intervalMs)) return Usage(), 2;
         } else if (arg == "--count" && i + 1 < argc) {
             if (!ParseInt(argv[++i], 0, 1000000000, count)) return Usage(), 2;
+        } else if (arg == "--report") {
+            report = true;
         } else if (arg == "-h" || arg == "--help") {
             Usage();
             return 0;
@@ -181,8 +204,13 @@ int main(int argc, char** argv)
         const char* typeName = type == frRaw16 ? "raw16" : type == frDelta ? "delta" : "nibble";
         std::fprintf(stderr, "sent %s frame of %zu levels (%zu bytes): %s\n", typeName, frame.Expected.size(),
                      frame.Wire.size(), c.Name.c_str());
-        ++sent;
-        return WriteAll(master, frame.Wire);
+        const long index = sent++;
+        if (!WriteAll(master, frame.Wire)) return false;
+        if (report) {
+            std::printf("sent %ld %lld\n", index, MonotonicNs());
+            std::fflush(stdout);
+        }
+        return true;
     };
 
     using Clock = std::chrono::steady_clock;
@@ -200,12 +228,22 @@ int main(int argc, char** argv)
         if (fds[0].revents & POLLIN) {
             uint8_t buf[256];
             const ssize_t got = ::read(master, buf, sizeof buf);
-            if (got > 0) watcher.Feed(buf, static_cast<size_t>(got));
+            if (got > 0 && watcher.Feed(buf, static_cast<size_t>(got)) > 0 && report) {
+                std::printf("timer %u\n", static_cast<unsigned>(watcher.Echo));
+                std::fflush(stdout);
+            }
         }
         if (stdinOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
-            char line[256];
-            if (!std::fgets(line, sizeof line, stdin)) break;  // end of input ends the board
-            if (!sendOne()) break;
+            // Read the descriptor itself, not through stdio: lines that come
+            // together would otherwise wait in stdio's buffer unseen by poll.
+            char chunk[256];
+            const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;  // end of input ends the board
+            bool ok = true;
+            for (ssize_t c = 0; c < got && ok; ++c)
+                if (chunk[c] == '\n' && (count < 0 || sent < count)) ok = sendOne();
+            if (!ok) break;
         }
         if (intervalMs > 0 && Clock::now() >= due) {
             if (!sendOne()) break;

@@ -1,12 +1,20 @@
 // Tandrel, the remote-control tester: creates its six windows, takes its
 // name on the message bus and runs until the main window closes.
+//
+//   Tandrel [layout.cod]   opens the layout at start, as "open" would.
+// TANDREL_TRACE=<file> appends "red <slot> <ns>" and "pass <count> <ns>"
+// lines for tests and benchmarks.
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
+#include "platform/qt/quit_signals.h"
 #include "tester/core/pass_counter.h"
 #include "tester/core/system_info_program.h"
 #include "tester/windows/tandrel_windows.h"
+#include "tester/windows/tester_trace_file.h"
 
 int main(int argc, char** argv)
 {
@@ -18,6 +26,7 @@ int main(int argc, char** argv)
     QtDesktopOpener opener;
     SystemTickClock clock;
     AlsaSoundPlayer player;
+    TesterTraceFile trace;
 
     TesterServices services;
     services.prompts = &prompts;
@@ -32,6 +41,13 @@ int main(int argc, char** argv)
     services.programDir = QCoreApplication::applicationDirPath().toStdString();
     services.iniPath = CounterIniPath(QCoreApplication::applicationFilePath().toStdString());
     services.systemInfoProgram = FindSystemInfoProgram();
+    if (const char* tracePath = std::getenv("TANDREL_TRACE"); tracePath && *tracePath) {
+        std::string error;
+        if (trace.Open(tracePath, &error))
+            services.trace = &trace;
+        else
+            std::fprintf(stderr, "Tandrel: no trace: %s\n", error.c_str());
+    }
 
     TandrelWindows windows(services);
     const BusListenResult bus = windows.fmMain->StartListening();
@@ -41,6 +57,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Tandrel: codes from the analyzer will not reach this window: %s\n",
                      bus.error.c_str());
     }
+
+    // SIGTERM / SIGINT close the main window as the user would: a changed
+    // layout is asked about, an unchanged one closes at once; either way the
+    // counter is written as the window goes.
+    bool closing = false;
+    QuitSignals quitSignals([&] {
+        if (closing) return;  // the question of an earlier signal is still open
+        QTimer::singleShot(0, windows.fmMain.get(), [&] {
+            closing = true;
+            windows.fmMain->close();
+            closing = false;
+            // exit(), not quit(): it also ends a box's loop before the main loop runs.
+            if (!windows.fmMain->isVisible()) QCoreApplication::exit(0);
+        });
+    });
+
     windows.fmMain->show();
+    // Codes are served by the event loop, so none arrives before the layout is in.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) windows.fmMain->OpenLayout(arguments.at(1));
+    // A signal that came while the error box of a bad file was up has closed
+    // the window already; the loop would wait for nothing.
+    if (!windows.fmMain->isVisible()) return 0;
     return app.exec();
 }

@@ -21,6 +21,7 @@
 #include "platform/message_bus.h"
 #include "tester/core/cod_file.h"
 #include "tester/core/ir_code_message.h"
+#include "tester/core/key_grid.h"
 #include "tester/core/pass_counter.h"
 #include "tester/core/text_field.h"
 #include "tester/windows/tandrel_windows.h"
@@ -44,6 +45,7 @@ protected:
         services.opener = &opener;
         services.clock = &clock;
         services.player = &player;
+        services.trace = &trace;
         services.passSound = {'R', 'I', 'F', 'F'};
         services.programDir = dir.string();
         services.iniPath = (dir / "Tandrel.ini").string();
@@ -85,6 +87,7 @@ protected:
     FakeOpener opener;
     FakeClock clock;
     FakePlayer player;
+    FakeTrace trace;
     TesterServices services;
     std::unique_ptr<TandrelWindows> windows;
     TfmMain* main = nullptr;
@@ -208,6 +211,57 @@ TEST_F(TandrelWindow, CodesThroughTheBusTurnKeysRedAndALayoutPassesAndCounts)
     clock.now += 100;
     SendCode("NEC", 0x00FF, 1);
     EXPECT_FALSE(main->Panel(0)->IsRed());
+}
+
+TEST_F(TandrelWindow, TheTraceSeesEachPanelTurnRedOnceAndEachPass)
+{
+    ASSERT_EQ(main->StartListening().status, BusListenStatus::kListening);
+    main->btnPlace->click();
+    ClickGrid(0, 0);
+    ClickGrid(80, 0);
+    ClickGrid(160, 0);
+    Teach(0, "NEC", 0x00FF, 1);
+    Teach(1, "NEC", 0x00FF, 2);
+    Teach(2, "NEC", 0x00FF, 2);
+
+    SendCode("NEC", 0x00FF, 1);
+    SendCode("NEC", 0x00FF, 1);  // already red: no second line
+    SendCode("NEC", 0x00FF, 9);  // no key
+    EXPECT_EQ(trace.events, (std::vector<std::string>{"red 0"}));
+    SendCode("NEC", 0x00FF, 2);  // the last two keys at once, and the pass
+    EXPECT_EQ(trace.events, (std::vector<std::string>{"red 0", "red 1", "red 2", "pass 1"}));
+    clock.now += 100;
+    SendCode("NEC", 0x00FF, 1);  // held
+    main->SpeedButton4Click();   // greying is no event
+    EXPECT_EQ(trace.events.size(), 4u);
+    clock.now += 400;
+    SendCode("NEC", 0x00FF, 1);
+    EXPECT_EQ(trace.events.back(), "red 0");
+}
+
+TEST_F(TandrelWindow, OpenLayoutLoadsAGivenFileAndLeavesAllAsItWasOnABadOne)
+{
+    IrTable table{};
+    PlaceKey(table, 4, 80, 29);
+    SetFieldText(table[4].FormatName, "uPD6121G", 50);
+    THeadInfo head{};
+    head.FormWidth = 500;
+    head.FormHeight = 400;
+    const std::string good = (dir / "given.cod").string();
+    std::string error;
+    ASSERT_TRUE(WriteCodFile(good, head, table, &error)) << error;
+
+    ASSERT_TRUE(main->OpenLayout(QString::fromStdString(good)));
+    ASSERT_TRUE(main->Panel(4));
+    EXPECT_EQ(main->FFileName, QString::fromStdString(good));
+    EXPECT_FALSE(main->FileChanged);
+
+    const QString bad = QString::fromStdString((dir / "missing.cod").string());
+    EXPECT_FALSE(main->OpenLayout(bad));
+    EXPECT_EQ(prompts.errors, QStringList{"Cannot open file " + bad});
+    EXPECT_TRUE(main->Panel(4));
+    EXPECT_TRUE(main->IrTable[4].IsPlaced());
+    EXPECT_EQ(main->FFileName, QString::fromStdString(good));
 }
 
 TEST_F(TandrelWindow, OneKeyLayoutCountsAndEveryTenthPassIsWritten)

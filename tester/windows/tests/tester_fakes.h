@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tester/windows/tester_services.h"
@@ -71,6 +72,13 @@ public:
         return true;
     }
     std::vector<std::vector<uint8_t>> played;
+};
+
+class FakeTrace : public TesterTrace {
+public:
+    void KeyTurnedRed(int slot) override { events.push_back("red " + std::to_string(slot)); }
+    void Passed(int32_t count) override { events.push_back("pass " + std::to_string(count)); }
+    std::vector<std::string> events;
 };
 
 }  // namespace velmora

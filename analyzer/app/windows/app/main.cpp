@@ -1,14 +1,22 @@
 // Velmora: the splash stands while the main window is built; the about box
 // serves on demand afterwards.
+//
+// VELMORA_OPEN_PORT=1 presses the sampling switch once the window is shown,
+// as Alt+P does, so a test or a kiosk starts sampling without a click.
 #include <QApplication>
 #include <QMessageBox>
 #include <QProxyStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #include "analyzer/app/windows/fm_about.h"
 #include "analyzer/app/windows/fm_edit.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/window_services.h"
+#include "platform/qt/quit_signals.h"
 
 namespace {
 
@@ -44,7 +52,17 @@ int main(int argc, char** argv)
         velmora::TfmEdit fmEdit;
         // Captures other programs send; a second instance simply does not receive them.
         main.ListenForCaptures();
+        // SIGTERM / SIGINT close the window as the user would, so ir.ini and
+        // the stores are written.
+        velmora::QuitSignals quitSignals([&main] {
+            QTimer::singleShot(0, &main, [&main] {
+                main.close();
+                if (!main.isVisible()) QCoreApplication::exit(0);
+            });
+        });
         main.show();
+        if (const char* open = std::getenv("VELMORA_OPEN_PORT"); open && std::strcmp(open, "1") == 0)
+            QTimer::singleShot(0, &main, [&main] { main.ToolButton10->click(); });
         return app.exec();
     } catch (const std::exception& error) {
         services->ShowError(QString::fromLocal8Bit(error.what()));

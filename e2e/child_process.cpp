@@ -1,0 +1,212 @@
+#include "e2e/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace velmora {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string NameOf(const std::string& assignment)
+{
+    return assignment.substr(0, assignment.find('='));
+}
+
+int Remaining(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides,
+                                         const std::vector<std::string>& removed)
+{
+    std::vector<std::string> names;
+    for (const std::string& o : overrides) names.push_back(NameOf(o));
+    names.insert(names.end(), removed.begin(), removed.end());
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& n : names) replaced = replaced || NameOf(entry) == n;
+        if (!replaced) env.push_back(entry);
+    }
+    env.insert(env.end(), overrides.begin(), overrides.end());
+    return env;
+}
+
+ChildProcess::~ChildProcess()
+{
+    Kill();
+}
+
+bool ChildProcess::Start(const SpawnOptions& options, std::string* error)
+{
+    auto fail = [&](const std::string& what, int err) {
+        if (error) *error = what + ": " + std::strerror(err);
+        return false;
+    };
+    if (pid_ > 0) return fail("already started", EBUSY);
+    // A child that died must show as a failed write, not end the test.
+    ::signal(SIGPIPE, SIG_IGN);
+    if (options.argv.empty()) return fail("no program", EINVAL);
+    int in[2];
+    int out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0) return fail("pipe", errno);
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        const int err = errno;
+        ::close(in[0]);
+        ::close(in[1]);
+        return fail("pipe", err);
+    }
+    const std::string errPath = options.stderrPath.empty() ? "/dev/null" : options.stderrPath;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0600);
+    if (!options.workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
+    // Signals we ignore or block must not reach the child that way.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char*> argv;
+    for (const std::string& a : options.argv) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : options.env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(in[0]);
+    ::close(out[1]);
+    if (rc != 0) {
+        ::close(in[1]);
+        ::close(out[0]);
+        return fail("cannot start " + options.argv[0], rc);
+    }
+    pid_ = pid;
+    stdin_ = in[1];
+    stdout_ = out[0];
+    pending_.clear();
+    return true;
+}
+
+bool ChildProcess::WriteLine(std::string_view line)
+{
+    if (stdin_ < 0) return false;
+    std::string bytes(line);
+    bytes += '\n';
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(stdin_, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+void ChildProcess::CloseStdin()
+{
+    if (stdin_ >= 0) ::close(stdin_);
+    stdin_ = -1;
+}
+
+std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (true) {
+        const size_t end = pending_.find('\n');
+        if (end != std::string::npos) {
+            std::string line = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return line;
+        }
+        if (stdout_ < 0) return std::nullopt;
+        pollfd p{stdout_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, Remaining(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return std::nullopt;
+        char chunk[512];
+        const ssize_t got = ::read(stdout_, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ::close(stdout_);
+            stdout_ = -1;
+            continue;
+        }
+        pending_.append(chunk, static_cast<size_t>(got));
+    }
+}
+
+bool ChildProcess::Signal(int signal) const
+{
+    return pid_ > 0 && ::kill(pid_, signal) == 0;
+}
+
+std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout)
+{
+    if (pid_ <= 0) return std::nullopt;
+    const auto deadline = Clock::now() + timeout;
+    while (true) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            pid_ = -1;
+            CloseStdin();
+            if (WIFEXITED(status)) return WEXITSTATUS(status);
+            if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+            return -1;
+        }
+        if (done < 0 && errno != EINTR) {
+            pid_ = -1;
+            return std::nullopt;
+        }
+        if (Clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void ChildProcess::Kill()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+    }
+    CloseStdin();
+    if (stdout_ >= 0) ::close(stdout_);
+    stdout_ = -1;
+}
+
+}  // namespace velmora

@@ -1,0 +1,203 @@
+#include "e2e/program_rig.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/message_bus.h"
+#include "tester/core/cod_file.h"
+#include "tester/core/head_info.h"
+#include "tester/core/key_grid.h"
+#include "tester/core/text_field.h"
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A hard link when the build lies on the same file system, else a copy: the
+// program then finds its folder (and its ini files) in the rig.
+bool Install(const std::string& from, const std::string& toDir, std::string* error)
+{
+    std::error_code ec;
+    const fs::path to = fs::path(toDir) / fs::path(from).filename();
+    fs::create_hard_link(from, to, ec);
+    if (ec) {
+        ec.clear();
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    }
+    if (ec) *error = "cannot install " + from + ": " + ec.message();
+    return !ec;
+}
+
+// Our ini files go beside the program; the rest the programs may need there.
+const char* const kBesideVelmora[] = {"language.ini"};
+const char* const kBesideTandrel[] = {"help.htm"};
+
+}  // namespace
+
+BuiltPrograms BuiltPrograms::Find()
+{
+    return {VELMORA_PROGRAM_VELMORA, VELMORA_PROGRAM_TANDREL, VELMORA_PROGRAM_EMULATOR};
+}
+
+std::string BuiltPrograms::Missing() const
+{
+    for (const std::string* p : {&velmora, &tandrel, &emulator})
+        if (p->empty() || !fs::is_regular_file(*p)) return p->empty() ? std::string("(not configured)") : *p;
+    return {};
+}
+
+bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys, std::string* error)
+{
+    IrTable table{};
+    for (int s = 0; s < kKeySlots; ++s) FreeSlot(table[static_cast<size_t>(s)]);
+    for (const TaughtKey& key : keys) {
+        if (key.slot < 0 || key.slot >= kKeySlots) {
+            *error = "no slot " + std::to_string(key.slot);
+            return false;
+        }
+        // Ten keys to a row, clear of each other.
+        PlaceKey(table, key.slot, 80 * (key.slot % 10), 24 * (key.slot / 10));
+        TIrInfo& info = table[static_cast<size_t>(key.slot)];
+        SetFieldText(info.FormatName, key.format, 50);
+        info.CustomCode = key.customCode;
+        info.KeyCode = key.keyCode;
+    }
+    THeadInfo head{};
+    head.FormWidth = 900;
+    head.FormHeight = 400;
+    return WriteCodFile(path, head, table, error);
+}
+
+ProgramRig::ProgramRig() : programs_(BuiltPrograms::Find())
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/velmora-e2e-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        error_ = "cannot create a folder from " + pattern;
+        return;
+    }
+    root_ = pattern;
+    for (const char* sub : {"velmora", "tandrel", "run", "home", "home/.config", "home/.cache", "home/.local"}) {
+        std::error_code ec;
+        fs::create_directories(fs::path(root_) / sub, ec);
+        if (ec) {
+            error_ = "cannot create " + root_ + "/" + sub + ": " + ec.message();
+            return;
+        }
+    }
+    // Qt and our bus both insist on a runtime folder closed to others.
+    ::chmod((root_ + "/run").c_str(), 0700);
+
+    if (!programs_.Missing().empty()) return;  // the test reports it
+    if (!Install(programs_.velmora, VelmoraDir(), &error_) || !Install(programs_.tandrel, TandrelDir(), &error_))
+        return;
+    const auto besides = [&](const std::string& program, const std::string& dir, auto& names) {
+        for (const char* name : names) {
+            const fs::path file = fs::path(program).parent_path() / name;
+            if (fs::exists(file) && !Install(file.string(), dir, &error_)) return false;
+        }
+        return true;
+    };
+    if (!besides(programs_.velmora, VelmoraDir(), kBesideVelmora)) return;
+    besides(programs_.tandrel, TandrelDir(), kBesideTandrel);
+}
+
+ProgramRig::~ProgramRig()
+{
+    velmora.Kill();
+    tandrel.Kill();
+    emulator.Kill();
+    if (!root_.empty()) {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+}
+
+std::vector<std::string> ProgramRig::Environment(const std::vector<std::string>& extra) const
+{
+    std::vector<std::string> set = {
+        "XDG_RUNTIME_DIR=" + root_ + "/run",
+        "HOME=" + root_ + "/home",
+        "XDG_CONFIG_HOME=" + root_ + "/home/.config",
+        "XDG_CACHE_HOME=" + root_ + "/home/.cache",
+        "XDG_DATA_HOME=" + root_ + "/home/.local",
+        "QT_QPA_PLATFORM=offscreen",
+    };
+    set.insert(set.end(), extra.begin(), extra.end());
+    // Nothing of the caller's own set-up may point the programs elsewhere.
+    std::vector<std::string> removed = {"TANDREL_TRACE", "VELMORA_OPEN_PORT", "DISPLAY", "WAYLAND_DISPLAY",
+                                        "DBUS_SESSION_BUS_ADDRESS"};
+    for (int i = 1; i <= 8; ++i) removed.push_back("VELMORA_COM" + std::to_string(i));
+    return EnvironmentWith(set, removed);
+}
+
+bool ProgramRig::Start(ChildProcess& child, const std::string& name, std::vector<std::string> argv,
+                       const std::vector<std::string>& env, const std::string& workDir)
+{
+    SpawnOptions options;
+    options.argv = std::move(argv);
+    options.env = env;
+    options.workDir = workDir;
+    options.stderrPath = root_ + "/" + name + ".log";
+    std::string error;
+    if (!child.Start(options, &error)) {
+        error_ = error;
+        return false;
+    }
+    return true;
+}
+
+std::string ProgramRig::StartEmulator(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv = {programs_.emulator};
+    argv.insert(argv.end(), args.begin(), args.end());
+    if (!Start(emulator, "board_emulator", argv, Environment({}), root_)) return {};
+    return emulator.ReadLine(std::chrono::seconds(20)).value_or("");
+}
+
+bool ProgramRig::StartTandrel(const std::string& layout, const std::string& tracePath)
+{
+    std::vector<std::string> argv = {TandrelDir() + "/" + fs::path(programs_.tandrel).filename().string()};
+    if (!layout.empty()) argv.push_back(layout);
+    std::vector<std::string> extra;
+    if (!tracePath.empty()) extra.push_back("TANDREL_TRACE=" + tracePath);
+    return Start(tandrel, "tandrel", argv, Environment(extra), TandrelDir());
+}
+
+bool ProgramRig::StartVelmora(const std::string& pty)
+{
+    const std::vector<std::string> argv = {VelmoraDir() + "/" + fs::path(programs_.velmora).filename().string()};
+    return Start(velmora, "velmora", argv, Environment({"VELMORA_COM1=" + pty, "VELMORA_OPEN_PORT=1"}),
+                 VelmoraDir());
+}
+
+bool ProgramRig::WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!BusWindowExists(BusDir(), title)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string ProgramRig::Logs() const
+{
+    std::ostringstream out;
+    for (const char* name : {"board_emulator", "tandrel", "velmora"}) {
+        std::ifstream in(root_ + "/" + name + ".log");
+        if (!in) continue;
+        out << "--- " << name << " stderr:\n" << in.rdbuf() << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace velmora

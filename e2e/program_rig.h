@@ -1,0 +1,82 @@
+// Both programs and the board emulator as processes, each program in a
+// folder of its own (its ini files and stores beside it), with a private bus
+// folder, home and runtime folder, on Qt's offscreen platform. Everything is
+// removed and every process killed when the rig goes.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/child_process.h"
+#include "tester/core/ir_info.h"
+
+namespace velmora {
+
+// The built programs; empty when the build did not make them.
+struct BuiltPrograms {
+    std::string velmora;
+    std::string tandrel;
+    std::string emulator;
+    static BuiltPrograms Find();
+    // The first missing program's path, empty when all are there.
+    std::string Missing() const;
+};
+
+// A key taught a code, at a place of its own on the grid.
+struct TaughtKey {
+    int slot;
+    std::string format;
+    int32_t customCode;
+    int32_t keyCode;
+};
+// Writes a *.cod layout of these keys (the tester's own file writer).
+bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys, std::string* error);
+
+class ProgramRig {
+public:
+    ProgramRig();
+    ~ProgramRig();
+    ProgramRig(const ProgramRig&) = delete;
+    ProgramRig& operator=(const ProgramRig&) = delete;
+
+    // Empty when the folders and program copies are in place.
+    const std::string& SetupError() const { return error_; }
+
+    const std::string& Root() const { return root_; }
+    std::string VelmoraDir() const { return root_ + "/velmora"; }
+    std::string TandrelDir() const { return root_ + "/tandrel"; }
+    std::string BusDir() const { return root_ + "/run/velmora-bus"; }
+    std::string TandrelIni() const { return TandrelDir() + "/Tandrel.ini"; }
+
+    // The board emulator with these arguments after the program name; the
+    // pseudo-terminal it printed, empty when it did not start.
+    std::string StartEmulator(const std::vector<std::string>& args);
+    // Tandrel with `layout` on its command line (none when empty) and
+    // TANDREL_TRACE=`tracePath` (none when empty).
+    bool StartTandrel(const std::string& layout, const std::string& tracePath);
+    // Velmora with COM1 on `pty` and its sampling switch pressed at start.
+    bool StartVelmora(const std::string& pty);
+
+    // True once a window of that title answers on the private bus.
+    bool WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const;
+
+    ChildProcess emulator;
+    ChildProcess tandrel;
+    ChildProcess velmora;
+
+    // The programs' stderr, for a failing test's message.
+    std::string Logs() const;
+
+private:
+    bool Start(ChildProcess& child, const std::string& name, std::vector<std::string> argv,
+               const std::vector<std::string>& env, const std::string& workDir);
+    std::vector<std::string> Environment(const std::vector<std::string>& extra) const;
+
+    BuiltPrograms programs_;
+    std::string root_;
+    std::string error_;
+};
+
+}  // namespace velmora

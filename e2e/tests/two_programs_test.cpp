@@ -1,0 +1,152 @@
+// The analyzer and the tester as the user runs them: the board emulator's
+// captures go through Velmora's port and road to Tandrel over the bus, and
+// Tandrel's keys turn red and pass. Both programs run from folders of their
+// own with a private bus.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "e2e/program_rig.h"
+#include "e2e/trace_follower.h"
+#include "tester/core/pass_counter.h"
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous: the same test runs under the sanitizers on a busy machine.
+constexpr auto kWait = 20s;
+
+// What the analyzer sends for the emulator's two built-in captures,
+// Upd6121Durations(0xFF00, 0x12) and (0xEF10, 0x45): the custom code's first
+// byte on the wire is its low byte.
+const TaughtKey kFirstKey{0, "uPD6121G", 0xFF00, 0x12};
+const TaughtKey kSecondKey{1, "uPD6121G", 0xEF10, 0x45};
+
+class TwoPrograms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = BuiltPrograms::Find().Missing();
+        if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
+        ASSERT_EQ(rig.SetupError(), "");
+        trace = std::make_unique<TraceFollower>(tracePath);
+    }
+
+    std::string Layout(const std::string& name, const std::vector<TaughtKey>& keys)
+    {
+        const std::string path = rig.Root() + "/" + name;
+        std::string error;
+        EXPECT_TRUE(WriteLayoutFile(path, keys, &error)) << error;
+        return path;
+    }
+
+    void StartTandrel(const std::string& layout)
+    {
+        ASSERT_TRUE(rig.StartTandrel(layout, tracePath)) << rig.SetupError();
+        ASSERT_TRUE(rig.WaitForBusWindow("Tandrel", kWait)) << rig.Logs();
+    }
+
+    // The emulator sends on each line; Velmora opens the port by itself and
+    // the emulator reports its timing command, so the line is up before the
+    // first capture goes.
+    void StartBoardAndAnalyzer()
+    {
+        const std::string pty = rig.StartEmulator({"--type", "raw16", "--report"});
+        ASSERT_FALSE(pty.empty()) << rig.Logs();
+        ASSERT_TRUE(rig.StartVelmora(pty)) << rig.SetupError();
+        const std::optional<std::string> timer = rig.emulator.ReadLine(kWait);
+        ASSERT_TRUE(timer && timer->rfind("timer ", 0) == 0) << timer.value_or("(nothing)") << "\n" << rig.Logs();
+    }
+
+    void SendCapture(int index)
+    {
+        ASSERT_TRUE(rig.emulator.WriteLine("")) << rig.Logs();
+        const std::optional<std::string> sent = rig.emulator.ReadLine(kWait);
+        ASSERT_TRUE(sent) << rig.Logs();
+        EXPECT_EQ(sent->rfind("sent " + std::to_string(index) + " ", 0), 0u) << *sent;
+    }
+
+    // The next trace line is `name value`.
+    void ExpectTrace(const std::string& name, long long value)
+    {
+        const std::optional<std::string> line = trace->Next(kWait);
+        ASSERT_TRUE(line) << "no \"" << name << " " << value << "\" in the trace\n" << rig.Logs();
+        const std::optional<TraceEvent> event = ParseTraceEvent(*line);
+        ASSERT_TRUE(event) << *line;
+        EXPECT_EQ(event->name, name) << *line;
+        EXPECT_EQ(event->value, value) << *line;
+    }
+
+    void ExpectTraceQuiet(std::chrono::milliseconds for_)
+    {
+        const std::optional<std::string> line = trace->Next(for_);
+        EXPECT_FALSE(line) << "unexpected trace line: " << *line;
+    }
+
+    // SIGTERM ends it as a user's close does.
+    void EndTandrel()
+    {
+        ASSERT_TRUE(rig.tandrel.Signal(SIGTERM));
+        const std::optional<int> code = rig.tandrel.Wait(kWait);
+        ASSERT_TRUE(code) << "Tandrel did not end on SIGTERM\n" << rig.Logs();
+        EXPECT_EQ(*code, 0) << rig.Logs();
+    }
+
+    ProgramRig rig;
+    std::string tracePath = rig.Root() + "/trace";
+    std::unique_ptr<TraceFollower> trace;
+};
+
+TEST_F(TwoPrograms, CodesFromTheBoardTurnKeysRedAndPassAndTheCountOutlivesBothRuns)
+{
+    StartTandrel(Layout("two.cod", {kFirstKey, kSecondKey}));
+    StartBoardAndAnalyzer();
+
+    SendCapture(0);
+    ExpectTrace("red", 0);
+    SendCapture(1);
+    ExpectTrace("red", 1);
+    ExpectTrace("pass", 1);
+    EndTandrel();
+    EXPECT_EQ(LoadTestCount(rig.TandrelIni()), 1);
+
+    // A one-key remote in the same tester folder: every code of that key is
+    // a pass, counted on from the ini; the other code and the hold count nothing.
+    StartTandrel(Layout("one.cod", {kFirstKey}));
+    SendCapture(2);  // the emulator cycles: the first capture again
+    ExpectTrace("red", 0);
+    ExpectTrace("pass", 2);
+    std::this_thread::sleep_for(400ms);  // past the hold
+    SendCapture(3);  // the second capture: no key of this remote
+    ExpectTraceQuiet(400ms);
+    SendCapture(4);
+    ExpectTrace("red", 0);
+    ExpectTrace("pass", 3);
+    EndTandrel();
+    EXPECT_EQ(LoadTestCount(rig.TandrelIni()), 3);
+
+    // The analyzer also ends on SIGTERM as on a close, writing its settings.
+    ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
+    const std::optional<int> code = rig.velmora.Wait(kWait);
+    ASSERT_TRUE(code) << "Velmora did not end on SIGTERM\n" << rig.Logs();
+    EXPECT_EQ(*code, 0) << rig.Logs();
+    EXPECT_TRUE(std::filesystem::exists(rig.VelmoraDir() + "/ir.ini"));
+}
+
+TEST_F(TwoPrograms, ABadLayoutOnTheCommandLineShowsItsErrorAndASignalStillEndsTheTester)
+{
+    // The error box of "open" waits for the user; the tester serves the bus
+    // meanwhile, and SIGTERM closes it all, writing the counter.
+    StartTandrel(rig.Root() + "/missing.cod");
+    EXPECT_FALSE(rig.tandrel.Wait(300ms)) << "Tandrel ended by itself\n" << rig.Logs();
+    EndTandrel();
+    EXPECT_TRUE(std::filesystem::exists(rig.TandrelIni()));
+}
+
+}  // namespace
+}  // namespace velmora
