@@ -42,6 +42,7 @@ int main(int argc, char** argv)
         main.FormCreate();
         // The rename dialog, hidden until asked for.
         velmora::TfmEdit fmEdit;
+        main.fmEdit = &fmEdit;
         // Captures other programs send; a second instance simply does not receive them.
         main.ListenForCaptures();
         main.show();
