@@ -151,6 +151,30 @@ TEST_F(RecordPages, AClickAppliesTheRecordToTheLanesOfItsMode)
     }
 }
 
+// The list box's click came for a selection the keyboard moved as well,
+// never for one the program moved by shortening the list.
+TEST_F(RecordPages, KeyMovesCountAsClicksShorteningTheListDoesNot)
+{
+    SetModes({TChannelMode::cmHistory, TChannelMode::cmSampler, TChannelMode::cmSampler, TChannelMode::cmSampler});
+    main.FHistory = StoreOf({NecRecord(1), NecRecord(2), NecRecord(3)});
+    main.SyncHistoryList();
+    main.PageControl2->setCurrentWidget(main.TabSheet5);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.lbHistory->setFocus();
+    main.lbHistory->setCurrentRow(2);
+    EXPECT_EQ(main.Channels[0].Raw.LevelCount, 0);
+    main.FHistory.resize(kWaveRecordSize);
+    main.SyncHistoryList();
+    EXPECT_EQ(main.Channels[0].Raw.LevelCount, 0);
+
+    main.FHistory = StoreOf({NecRecord(1), NecRecord(2), NecRecord(3)});
+    main.SyncHistoryList();
+    main.lbHistory->setCurrentRow(0);
+    QTest::keyClick(main.lbHistory, Qt::Key_Down);
+    EXPECT_EQ(main.Channels[0].Raw, NecRecord(2));
+}
+
 TEST_F(RecordPages, AStoredRecordWithAnImpossibleLevelCountNeverReachesTheLanes)
 {
     TWaveRecord bad = NecRecord(1);
