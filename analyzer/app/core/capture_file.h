@@ -19,7 +19,7 @@ inline constexpr size_t kCaptureFileSize = kCaptureHeaderSize + kWaveRecordSize;
 static_assert(kCaptureFileSize == 4417);
 inline constexpr std::array<uint8_t, kCaptureHeaderSize> kCaptureFileHeader = {0x57, 0x00, 0x04, 0x00, 0x00};
 
-inline constexpr const char* kSaveFailedText = "存盘失败！";
+inline constexpr const char* kCaptureSaveFailedText = "存盘失败！";
 
 enum class CaptureFileError {
     None,
@@ -43,7 +43,7 @@ std::string CaptureFileErrorText(CaptureFileError error);
 
 Bytes EncodeCaptureFile(const TWaveRecord& record);
 // Creates or replaces `path` with the header and the record; on failure the
-// window shows kSaveFailedText.
+// window shows kCaptureSaveFailedText.
 bool WriteCaptureFile(const std::string& path, const TWaveRecord& record, std::string* error = nullptr);
 
 }  // namespace velmora

@@ -33,7 +33,7 @@ std::optional<std::string> DragSaveFileName(std::string_view folder, std::string
 
 // Drag-save of a lane: picks the name from the lane's trimmed FormatName,
 // CustomCode and KeyCode and writes the lane's Raw record there. False (the
-// window then shows kSaveFailedText) when no name is free or the write fails.
+// window then shows kCaptureSaveFailedText) when no name is free or the write fails.
 bool DragSaveLane(std::string_view folder, const TChannel& lane, const FileExistsFn& exists,
                   std::string* savedPath = nullptr, std::string* error = nullptr);
 

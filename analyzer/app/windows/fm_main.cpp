@@ -21,9 +21,11 @@
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/format_combo.h"
 #include "analyzer/app/windows/fm_show.h"
+#include "analyzer/app/windows/library_page.h"
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/my_label.h"
 #include "analyzer/app/windows/my_radio_box.h"
+#include "analyzer/app/windows/picture_dialog.h"
 #include "analyzer/app/windows/serial_link.h"
 #include "analyzer/app/windows/sound_prompt_timer.h"
 #include "analyzer/app/windows/wave_view_widget.h"
@@ -125,6 +127,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     // 11. Empty lanes.
     Channels = MakeChannels();
     BuildRoad();
+    BuildRecordPages();
 
     // 12. 100 %, without the change handler (none is bound yet).
     {
@@ -134,6 +137,9 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
 
     // 15, 16. The stores, each on its own.
     LoadStores();
+    // 17.
+    SyncHistoryList();
+    SyncLibraryList();
 
     // 18. The settings.
     ApplySettings(LoadSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings()).values);
@@ -186,6 +192,8 @@ void TfmMain::BuildRoad()
     };
     view.ToleranceText = [this] { return Edit7->text().toStdString(); };
     view.OnBadTolerance = badTolerance;
+    view.AddToLibrary = [this](int lane) { LibraryPage->N12Click(lane); };
+    view.SavePictureDialog = [this](const TPictureDialog& dialog) { return AskPictureFileName(services_, dialog); };
     WaveView = new TWaveViewWidget(Channels, std::move(view), Panel2);
     WaveView->setObjectName("WaveView");
     WaveView->setGeometry(WaveViewSlot->x(), WaveViewSlot->y(), WaveViewSlot->width(),

@@ -44,6 +44,11 @@ class TSoundPromptTimer;
 class TWaveViewWidget;
 class TCaptionPanel;
 class TfmAbout;
+class TfmEdit;
+class THistoryPage;
+class TLibraryPage;
+class TCaptureFileMenus;
+class TFileBrowserPage;
 class TMyCheckBox;
 class TMyGroupBox;
 class TMyLabel;
@@ -92,6 +97,11 @@ public:
     // current stamp goes to the lanes, is decoded and listed, then joins the
     // history.
     void AddSamplerCapture(std::span<const int32_t> durations);
+    // Bring lbHistory / lbLib to their store's record count and repaint them;
+    // due after every change of FHistory / FLibrary.
+    void SyncHistoryList();
+    void SyncLibraryList();
+
     // Listens on the bus as "Velmora" for captures other programs send.
     // False when the name is taken or the bus is unusable. `dir`: the bus
     // directory, empty for the default.
@@ -132,6 +142,9 @@ public:
                 *ToolButton12 = nullptr, *ToolButton6 = nullptr, *ToolButton10 = nullptr;
     QComboBox *cmbZoom = nullptr, *cmbLanguage = nullptr;
     QMenu* PopupMenu4 = nullptr;
+    // Open a capture file into lane 1..4 (N14..N17), save lane 1..4 (N18, N21, N31, N41).
+    QMenu *PopupMenu2 = nullptr, *PopupMenu3 = nullptr;
+    std::array<QAction*, 4> OpenLaneItems{}, SaveLaneItems{};
     QAction *N1 = nullptr, *N23 = nullptr, *N20 = nullptr, *N22 = nullptr;
 
     QWidget* Panel2 = nullptr;
@@ -180,7 +193,7 @@ public:
     QComboBox *cmbBGColor = nullptr, *cmbGridColor = nullptr, *cmbWaveColor = nullptr, *cmbFontColor = nullptr,
               *cmbRulerColor = nullptr, *cmbABColor = nullptr, *cmbKeywordColor = nullptr, *cmbHintColor = nullptr;
     // History, file and library pages.
-    QListWidget *lbHistory = nullptr, *lbLib = nullptr, *FileListBox1 = nullptr;
+    QListWidget *lbHistory = nullptr, *lbLib = nullptr, *FileListBox1 = nullptr, *DirectoryListBox1 = nullptr;
     QToolButton *FlatSpeedButton7 = nullptr, *FlatSpeedButton8 = nullptr, *FlatSpeedButton9 = nullptr,
                 *FlatSpeedButton10 = nullptr;
 
@@ -190,6 +203,13 @@ public:
     TfmShow* fmShow = nullptr;
     TSoundPromptTimer* SoundPrompt = nullptr;
     TCaptureRoad* Road() const { return road_.get(); }
+    // The history, library and file pages and the capture file menus.
+    THistoryPage* HistoryPage = nullptr;
+    TLibraryPage* LibraryPage = nullptr;
+    TFileBrowserPage* FileBrowser = nullptr;
+    TCaptureFileMenus* CaptureFiles = nullptr;
+    // The rename dialog; the window makes its own when none is given.
+    TfmEdit* fmEdit = nullptr;
 
     // Every own label of the window, by name.
     TMyLabel* FindLabel(const QString& name) const;
@@ -212,6 +232,7 @@ private:
     void LoadStores();
     bool SaveStores();
     void BuildRoad();
+    void BuildRecordPages();
 
     IWindowServices& services_;
     TfmAbout* about_;

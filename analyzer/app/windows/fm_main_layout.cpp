@@ -216,6 +216,30 @@ void TfmMain::BuildToolBar(QWidget* client)
     N20->setObjectName("N20");
     N22 = PopupMenu4->addAction(BuiltIn(UiText::N22));
     N22->setObjectName("N22");
+
+    // The lane menus of ToolButton11 and ToolButton2; Tag = lane.
+    struct LaneItem {
+        const char* name;
+        UiText caption;
+    };
+    static constexpr LaneItem kOpenItems[4] = {
+        {"N14", UiText::N14}, {"N15", UiText::N15}, {"N16", UiText::N16}, {"N17", UiText::N17}};
+    static constexpr LaneItem kSaveItems[4] = {
+        {"N18", UiText::N18}, {"N21", UiText::N21}, {"N31", UiText::N31}, {"N41", UiText::N41}};
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName("PopupMenu2");
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName("PopupMenu3");
+    for (int lane = 0; lane < 4; ++lane) {
+        QAction* open = PopupMenu2->addAction(BuiltIn(kOpenItems[lane].caption));
+        open->setObjectName(Named(kOpenItems[lane].name));
+        open->setProperty("Tag", lane);
+        OpenLaneItems[lane] = open;
+        QAction* save = PopupMenu3->addAction(BuiltIn(kSaveItems[lane].caption));
+        save->setObjectName(Named(kSaveItems[lane].name));
+        save->setProperty("Tag", lane);
+        SaveLaneItems[lane] = save;
+    }
 }
 
 void TfmMain::BuildPages()
@@ -354,7 +378,8 @@ void TfmMain::BuildPages()
     TabSheet6 = Page(PageControl2, "TabSheet6", UiText::TabSheet6);
     auto* folder = Label(TabSheet6, "Label1", UiText::Label1, 4, 4);
     folder->SetCaption(QStringLiteral("/"));
-    FileListBox1 = List(TabSheet6, "FileListBox1", 4, 20, listW, 130);
+    DirectoryListBox1 = List(TabSheet6, "DirectoryListBox1", 4, 20, 118, 130);
+    FileListBox1 = List(TabSheet6, "FileListBox1", 126, 20, listW - 122, 130);
     TabSheet7 = Page(PageControl2, "TabSheet7", UiText::TabSheet7);
     lbLib = List(TabSheet7, "lbLib", 4, 4, listW, 122);
     FlatSpeedButton8 = Flat(TabSheet7, "FlatSpeedButton8", UiText::FlatSpeedButton8, 4, 128, 60);

@@ -177,6 +177,7 @@ void TfmMain::AddSamplerCapture(std::span<const int32_t> durations)
     history.Assign(FHistory);
     history.AddToHistory(record);
     FHistory = history.Contents();
+    SyncHistoryList();
 }
 
 bool TfmMain::ListenForCaptures(const std::string& dir)

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QUrl>
@@ -18,7 +19,31 @@ void InitWindowResources()
     (void)done;
 }
 
+QString QtFileFilter(std::string_view filter)
+{
+    const QStringList parts = QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString text = parts[i].trimmed();
+        const QString patterns = parts[i + 1].trimmed().replace(';', ' ');
+        // Qt reads the patterns from the last parentheses of the text.
+        const QString tail = '(' + patterns + ')';
+        filters << (text.endsWith(tail) ? text : text + ' ' + tail);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
 namespace {
+
+std::optional<QString> RunFileDialog(const TFileDialogRequest& request, bool save)
+{
+    QFileDialog dialog(nullptr, QString(), QString(), QtFileFilter(request.Filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
+}
 
 class DesktopServices : public IWindowServices {
 public:
@@ -50,6 +75,23 @@ public:
                              ? QUrl(target)
                              : QUrl::fromLocalFile(target);
         QDesktopServices::openUrl(url);
+    }
+
+    bool AskYesNo(const QString& text, const QString& caption) override
+    {
+        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    std::optional<QString> AskOpenFileName(const TFileDialogRequest& request) override
+    {
+        return RunFileDialog(request, false);
+    }
+
+    std::optional<QString> AskSaveFileName(const TFileDialogRequest& request) override
+    {
+        return RunFileDialog(request, true);
     }
 };
 

@@ -5,10 +5,24 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 class QWidget;
 
 namespace velmora {
+
+// What a file dialog is asked to show: a filter in the "text|pattern" pairs of
+// the old dialogs ("波形文件(*.wir)|*.wir"), and the extension (without the
+// dot, "wir") a name typed without one receives; empty adds none.
+struct TFileDialogRequest {
+    std::string Filter;
+    std::string DefaultExt;
+};
+
+// The same filter as Qt's dialogs take it: "Text (patterns)" joined by ";;".
+QString QtFileFilter(std::string_view filter);
 
 class IWindowServices {
 public:
@@ -23,6 +37,15 @@ public:
     // Hands a path or link ("https:", "mailto:") to the desktop; whether
     // anything could open it is not reported.
     virtual void OpenTarget(const QString& target) = 0;
+
+    // A warning box with Yes and No; true only for Yes. A desktop without
+    // the box answers No, so nothing is lost.
+    virtual bool AskYesNo(const QString& /*text*/, const QString& /*caption*/) { return false; }
+    // The chosen path, with the default extension when typed without one;
+    // nullopt when cancelled. The open dialog takes existing files only; the
+    // save dialog asks before replacing a file.
+    virtual std::optional<QString> AskOpenFileName(const TFileDialogRequest&) { return std::nullopt; }
+    virtual std::optional<QString> AskSaveFileName(const TFileDialogRequest&) { return std::nullopt; }
 };
 
 std::unique_ptr<IWindowServices> MakeDesktopServices();

@@ -50,6 +50,7 @@ int main(int argc, char** argv)
         main.FormCreate();
         // The rename dialog, hidden until asked for.
         velmora::TfmEdit fmEdit;
+        main.fmEdit = &fmEdit;
         // Captures other programs send; a second instance simply does not receive them.
         main.ListenForCaptures();
         // SIGTERM / SIGINT close the window as the user would, so ir.ini and

@@ -3,6 +3,9 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "analyzer/app/windows/window_services.h"
 
@@ -12,10 +15,36 @@ class FakeServices : public IWindowServices {
 public:
     void ShowMessage(const QString& text, const QString&) override { messages << text; }
     void ShowError(const QString& text) override { errors << text; }
-    void ShowModal(QWidget& dialog) override { modal << dialog.objectName(); }
+    void ShowModal(QWidget& dialog) override
+    {
+        modal << dialog.objectName();
+        // Stands for the user: fills in the dialog and closes it.
+        if (onModal) onModal(dialog);
+    }
     void OpenTarget(const QString& target) override { opened << target; }
 
-    QStringList messages, errors, modal, opened;
+    bool AskYesNo(const QString& text, const QString& caption) override
+    {
+        questions << text;
+        questionCaptions << caption;
+        return answerYes;
+    }
+    std::optional<QString> AskOpenFileName(const TFileDialogRequest& request) override
+    {
+        fileDialogs.push_back(request);
+        return chosenPath;
+    }
+    std::optional<QString> AskSaveFileName(const TFileDialogRequest& request) override
+    {
+        fileDialogs.push_back(request);
+        return chosenPath;
+    }
+
+    QStringList messages, errors, modal, opened, questions, questionCaptions;
+    std::function<void(QWidget&)> onModal;
+    bool answerYes = false;                // the answer to every Yes/No question
+    std::optional<QString> chosenPath;     // a file dialog's choice; nullopt: cancelled
+    std::vector<TFileDialogRequest> fileDialogs;
 };
 
 }  // namespace velmora

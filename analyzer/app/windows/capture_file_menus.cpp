@@ -1,0 +1,81 @@
+#include "analyzer/app/windows/capture_file_menus.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QToolButton>
+
+#include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/fm_main_road.h"
+#include "analyzer/app/windows/window_services.h"
+
+namespace velmora {
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+std::optional<TWaveRecord> ReadCaptureForLanes(const std::string& path, IWindowServices& services,
+                                               bool reportUnreadable)
+{
+    CaptureFileResult file = ReadCaptureFile(path);
+    if (file.Record) return std::move(file.Record);
+    const QString text = QString::fromStdString(CaptureFileErrorText(file.Error));
+    if (file.Error == CaptureFileError::Unreadable) {
+        if (reportUnreadable) services.ShowError(text);
+    } else {
+        services.ShowMessage(text, QStringLiteral("Velmora"));
+    }
+    return std::nullopt;
+}
+
+QPoint BelowLeftCorner(const QToolButton& button) { return button.mapToGlobal(QPoint(0, button.height())); }
+
+TCaptureFileMenus::TCaptureFileMenus(TfmMain& window, IWindowServices& services)
+    : QObject(&window), window_(window), services_(services)
+{
+    connect(window_.ToolButton11, &QToolButton::clicked, this, [this] { ToolButton11Click(); });
+    connect(window_.ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
+    for (int lane = 0; lane < kChannelCount; ++lane) {
+        connect(window_.OpenLaneItems[static_cast<size_t>(lane)], &QAction::triggered, this,
+                [this, lane] { N14Click(lane); });
+        connect(window_.SaveLaneItems[static_cast<size_t>(lane)], &QAction::triggered, this,
+                [this, lane] { N18Click(lane); });
+    }
+}
+
+void TCaptureFileMenus::ToolButton11Click() { window_.PopupMenu2->popup(BelowLeftCorner(*window_.ToolButton11)); }
+
+void TCaptureFileMenus::ToolButton2Click()
+{
+    PreparePopupMenu3();
+    window_.PopupMenu3->popup(BelowLeftCorner(*window_.ToolButton2));
+}
+
+void TCaptureFileMenus::PreparePopupMenu3()
+{
+    for (int lane = 0; lane < kChannelCount; ++lane)
+        window_.SaveLaneItems[static_cast<size_t>(lane)]->setEnabled(
+            ValidLevelCount(window_.Channels[static_cast<size_t>(lane)].Raw) > 0);
+}
+
+void TCaptureFileMenus::N14Click(int lane)
+{
+    if (lane < 0 || lane >= kChannelCount) return;
+    const std::optional<QString> path = services_.AskOpenFileName({kCaptureFileFilter, kCaptureFileExt});
+    if (!path) return;
+    // A file that cannot be opened leaves everything as it was, the lane's mode too.
+    const std::optional<TWaveRecord> record = ReadCaptureForLanes(LocalPath(*path), services_, false);
+    if (!record) return;
+    window_.Channels[static_cast<size_t>(lane)].SourceMode = TChannelMode::cmFile;
+    window_.Road()->ApplyCapture(TChannelMode::cmFile, *record);
+}
+
+void TCaptureFileMenus::N18Click(int lane)
+{
+    if (lane < 0 || lane >= kChannelCount) return;
+    const std::optional<QString> path = services_.AskSaveFileName({kCaptureFileFilter, kCaptureFileExt});
+    if (!path) return;
+    if (!WriteCaptureFile(LocalPath(*path), window_.Channels[static_cast<size_t>(lane)].Raw))
+        services_.ShowMessage(QString::fromUtf8(kCaptureSaveFailedText), QStringLiteral("Velmora"));
+}
+
+}  // namespace velmora

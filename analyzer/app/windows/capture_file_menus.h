@@ -1,0 +1,53 @@
+// Capture files through the tool bar: ToolButton11 opens PopupMenu2 (N14..N17,
+// open a *.wir file into lane 1..4), ToolButton2 opens PopupMenu3 (N18, N21,
+// N31, N41, save lane 1..4 as a *.wir file).
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "analyzer/app/core/capture_file.h"
+
+class QMenu;
+class QToolButton;
+
+namespace velmora {
+
+class IWindowServices;
+class TfmMain;
+
+inline constexpr const char* kCaptureFileFilter = "波形文件(*.wir)|*.wir";
+inline constexpr const char* kCaptureFileExt = "wir";
+
+// The path a dialog chose, as the file system spells it.
+std::string LocalPath(const QString& path);
+
+// A capture file read for the lanes: the record, or nullopt after the refusal
+// was told the user once. A file that cannot be read is told only when
+// `reportUnreadable` is set (the menu stays silent, the browser does not).
+std::optional<TWaveRecord> ReadCaptureForLanes(const std::string& path, IWindowServices& services,
+                                               bool reportUnreadable);
+
+// The screen point under the button's bottom-left corner, where its menu opens.
+QPoint BelowLeftCorner(const QToolButton& button);
+
+class TCaptureFileMenus : public QObject {
+public:
+    TCaptureFileMenus(TfmMain& window, IWindowServices& services);
+
+    void ToolButton11Click();
+    void ToolButton2Click();
+    // The save items are enabled only for lanes with levels.
+    void PreparePopupMenu3();
+    void N14Click(int lane);  // open into a lane (the item's Tag)
+    void N18Click(int lane);  // save a lane (the item's Tag)
+
+private:
+    TfmMain& window_;
+    IWindowServices& services_;
+};
+
+}  // namespace velmora

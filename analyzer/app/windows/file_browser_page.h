@@ -1,0 +1,44 @@
+// The file page (TabSheet6): the folder list DirectoryListBox1 (the current
+// folder's ancestors, then its subfolders; Label1 shows the current folder)
+// and FileListBox1 with the folder's *.wir files. A click on a file runs it
+// through the lanes in file mode; a lane dropped on the file list is saved
+// into the folder under a name made from its decode.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+class IWindowServices;
+class TfmMain;
+
+// The folder's *.wir files (the mask matched without regard to case, as the
+// old file list did), hidden ones left out, sorted by name.
+QStringList CaptureFilesIn(const QString& folder);
+
+class TFileBrowserPage : public QObject {
+public:
+    // Starts in the current folder of the process.
+    TFileBrowserPage(TfmMain& window, IWindowServices& services);
+
+    const QString& Folder() const { return folder_; }
+    // Changes the current folder and re-reads both lists; false (nothing
+    // changed) when `folder` is no readable folder.
+    bool SetFolder(const QString& folder);
+    // Re-reads FileListBox1 from the current folder.
+    void ReadFileList();
+
+    void FileListBox1Click();
+    void FileListBox1DragDrop();
+
+private:
+    void ReadFolderList();
+
+    TfmMain& window_;
+    IWindowServices& services_;
+    QString folder_;
+};
+
+}  // namespace velmora

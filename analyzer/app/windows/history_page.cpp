@@ -1,0 +1,50 @@
+#include "analyzer/app/windows/history_page.h"
+
+#include <QListWidget>
+#include <QToolButton>
+
+#include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/fm_main_road.h"
+#include "analyzer/app/windows/record_list.h"
+#include "analyzer/app/windows/wave_view_widget.h"
+#include "analyzer/app/windows/window_services.h"
+
+namespace velmora {
+
+THistoryPage::THistoryPage(TfmMain& window, IWindowServices& services)
+    : QObject(&window), window_(window), services_(services)
+{
+    QListWidget& list = *window_.lbHistory;
+    InstallRecordLineDrawing(list, RgbImageOf(window_.FListItemBitmap.convertToFormat(QImage::Format_RGB32)),
+                             [this](int row) { return HistoryLine(row); });
+    ConnectListClick(list, [this] { lbHistoryClick(); });
+    connect(window_.FlatSpeedButton7, &QToolButton::clicked, this, [this] { FlatSpeedButton7Click(); });
+}
+
+void THistoryPage::SyncHistoryList()
+{
+    shown_.Assign(window_.FHistory);
+    SyncListCount(*window_.lbHistory, shown_.Count());
+}
+
+void THistoryPage::lbHistoryClick()
+{
+    const int row = SelectedRow(*window_.lbHistory);
+    if (!shown_.IsIndex(row)) return;
+    const std::optional<TWaveRecord> capture = shown_.Capture(row);
+    if (!capture) {
+        services_.ShowMessage(QString::fromUtf8(kBadStoredRecordText), QStringLiteral("Velmora"));
+        return;
+    }
+    // The record stays in the history at its place.
+    window_.Road()->ApplyCapture(TChannelMode::cmHistory, *capture);
+}
+
+void THistoryPage::FlatSpeedButton7Click()
+{
+    if (!services_.AskYesNo(QString::fromUtf8(kDeleteAllQuestion), QStringLiteral("Velmora"))) return;
+    window_.FHistory.clear();
+    SyncHistoryList();
+}
+
+}  // namespace velmora
