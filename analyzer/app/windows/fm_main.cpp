@@ -134,9 +134,14 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
 
     // 15, 16. The stores, each on its own.
     LoadStores();
+    // 17. The format lists as long as the store, before the settings choose one.
+    BindUserDefEditor();
+    SyncUserDefLists();
 
     // 18. The settings.
     ApplySettings(LoadSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings()).values);
+    // 19. Nothing is selected yet: the editor starts empty.
+    lbUserDefDecodeClick();
 
     // Window commands.
     qApp->installEventFilter(this);
@@ -244,7 +249,7 @@ void TfmMain::LoadStores()
 {
     FHistory = ReadStoreFile(FAppPath + "history").Data;
     FLibrary = ReadStoreFile(FAppPath + "lib").Data;
-    FUserDefs = ReadStoreFile(FAppPath + "userdef").Data;
+    FUserDefs.Load(FAppPath + kUserDefFileName);
 }
 
 void TfmMain::FormCreate()
@@ -268,8 +273,9 @@ bool TfmMain::FormClose()
         services_.ShowError(QString::fromStdString(error));
         return false;
     }
+    const Bytes userDefs = FUserDefs.Contents();
     const std::pair<const char*, const Bytes*> stores[] = {
-        {"history", &FHistory}, {"lib", &FLibrary}, {"userdef", &FUserDefs}};
+        {"history", &FHistory}, {"lib", &FLibrary}, {kUserDefFileName, &userDefs}};
     for (const auto& [name, bytes] : stores) {
         if (!WriteStoreFile(FAppPath + name, *bytes, &error)) {
             services_.ShowError(QString::fromStdString(error));

@@ -27,6 +27,12 @@ public:
         QMessageBox::information(nullptr, caption, text, QMessageBox::Ok);
     }
 
+    bool AskYesNo(const QString& text, const QString& caption) override
+    {
+        return QMessageBox::question(nullptr, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
+    }
+
     void ShowError(const QString& text) override
     {
         QMessageBox::critical(nullptr, QStringLiteral("Velmora"), text, QMessageBox::Ok);
