@@ -57,7 +57,11 @@ void TfmMain::BindUserDefEditor()
     // Moving the selection, with the mouse or the keys, loads the format; so
     // does a click on the selected item (after its mark toggled, if it did).
     connect(lbUserDefDecode, &QListWidget::itemSelectionChanged, this, [this] { lbUserDefDecodeClick(); });
-    connect(lbUserDefDecode, &QListWidget::itemClicked, this, [this] { lbUserDefDecodeClick(); });
+    // A click on an item's check box selects the item as well.
+    connect(lbUserDefDecode, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!item->isSelected()) SelectItem(lbUserDefDecode, lbUserDefDecode->row(item));
+        lbUserDefDecodeClick();
+    });
 
     for (QLineEdit* edit : EditorEdits)
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { Edit14Change(edit); });
