@@ -333,6 +333,19 @@ TEST_F(UserDefEditor, EachBoxStoresItsField)
     }
 }
 
+TEST_F(UserDefEditor, ANameWithABadByteCanStillBeEdited)
+{
+    Put(StoreBytes({NamedFormat("ab\xFF")}));
+    Open();
+    Select(0);
+    EXPECT_EQ(Box(kName)->text(), QString::fromUtf8("ab\xEF\xBF\xBD"));
+    Box(kName)->end(false);
+    Box(kName)->insert("c");
+    EXPECT_EQ(Box(kName)->text(), QString::fromUtf8("ab\xEF\xBF\xBD" "c"));
+    // What shows for the bad byte is not a character to store.
+    EXPECT_EQ(Stored(0).NameBytes(), "abc");
+}
+
 TEST_F(UserDefEditor, ABadNumberShowsAsMinusOneWhenTheFormatIsLoadedAgain)
 {
     Put(StoreBytes({NamedFormat("a"), NamedFormat("b")}));
