@@ -16,8 +16,9 @@ public:
 
     // An information box with one OK button.
     virtual void ShowMessage(const QString& text, const QString& caption) = 0;
-    // A question box with Yes and No; true only for Yes.
-    virtual bool AskYesNo(const QString& text, const QString& caption) = 0;
+    // A question box with Yes and No; true only for Yes. Services that show
+    // no boxes answer No, so nothing is done unasked.
+    virtual bool AskYesNo(const QString& /*text*/, const QString& /*caption*/) { return false; }
     // The application's standard error display.
     virtual void ShowError(const QString& text) = 0;
     // Shows `dialog` modally and returns when it has closed.
