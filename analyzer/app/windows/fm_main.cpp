@@ -137,12 +137,16 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
 
     // 15, 16. The stores, each on its own.
     LoadStores();
-    // 17.
+    // 17. The lists as long as their stores, before the settings choose a format.
     SyncHistoryList();
     SyncLibraryList();
+    BindUserDefEditor();
+    SyncUserDefLists();
 
     // 18. The settings.
     ApplySettings(LoadSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings()).values);
+    // 19. Nothing is selected yet: the editor starts empty.
+    lbUserDefDecodeClick();
 
     // Window commands.
     qApp->installEventFilter(this);
@@ -252,7 +256,7 @@ void TfmMain::LoadStores()
 {
     FHistory = ReadStoreFile(FAppPath + "history").Data;
     FLibrary = ReadStoreFile(FAppPath + "lib").Data;
-    FUserDefs = ReadStoreFile(FAppPath + "userdef").Data;
+    FUserDefs.Load(FAppPath + kUserDefFileName);
 }
 
 void TfmMain::FormCreate()
@@ -276,8 +280,9 @@ bool TfmMain::FormClose()
         services_.ShowError(QString::fromStdString(error));
         return false;
     }
+    const Bytes userDefs = FUserDefs.Contents();
     const std::pair<const char*, const Bytes*> stores[] = {
-        {"history", &FHistory}, {"lib", &FLibrary}, {"userdef", &FUserDefs}};
+        {"history", &FHistory}, {"lib", &FLibrary}, {kUserDefFileName, &userDefs}};
     for (const auto& [name, bytes] : stores) {
         if (!WriteStoreFile(FAppPath + name, *bytes, &error)) {
             services_.ShowError(QString::fromStdString(error));

@@ -15,6 +15,7 @@
 #include "analyzer/app/core/channel.h"
 #include "analyzer/app/core/settings.h"
 #include "analyzer/app/core/ui_texts.h"
+#include "analyzer/app/core/userdef_store.h"
 #include "platform/atomic_file.h"
 
 class QComboBox;
@@ -121,7 +122,9 @@ public:
     int FDesignWidth = 0;
     int FDesignHeight = 0;
     std::string FAppPath;
-    Bytes FHistory, FLibrary, FUserDefs;
+    Bytes FHistory, FLibrary;
+    // The user formats with the list's check marks; the decoding reads them too.
+    TUserDefStore FUserDefs;
     QImage FComboItemBitmap, FListItemBitmap;
     std::string FStdResult, FUserDefResult;
     int FCursorA = 0, FCursorB = 0;
@@ -211,6 +214,18 @@ public:
     // The rename dialog; the window makes its own when none is given.
     TfmEdit* fmEdit = nullptr;
 
+    // The user-format editor page.
+    void SyncUserDefLists();                       // both lists as long as the store
+    void lbUserDefDecodeClick();                   // the selected format into the editor
+    void Edit14Change(QLineEdit* sender);          // one edited field into the selected format
+    void CheckBox3Click();
+    void CheckBox4Click();
+    void FlatSpeedButton3Click();                  // adds a format
+    void FlatSpeedButton4Click();                  // deletes the selected format, once confirmed
+    void FlatSpeedButton5Click(QToolButton* sender);  // every mark set (Tag 1) or cleared (Tag 0)
+    // The selected item of lbUserDefDecode, -1 for none.
+    int UserDefSelection() const;
+
     // Every own label of the window, by name.
     TMyLabel* FindLabel(const QString& name) const;
 
@@ -233,10 +248,12 @@ private:
     bool SaveStores();
     void BuildRoad();
     void BuildRecordPages();
+    void BindUserDefEditor();
 
     IWindowServices& services_;
     TfmAbout* about_;
     bool shown_ = false;
+    bool loadingUserDef_ = false;  // the editor is being filled from a record
     std::unique_ptr<TCaptureRoad> road_;
     std::unique_ptr<ISoundPlayer> soundPlayer_;
     MessageBusListener* captureListener_ = nullptr;

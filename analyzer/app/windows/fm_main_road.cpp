@@ -17,6 +17,7 @@
 #include "analyzer/app/windows/result_lists.h"
 #include "analyzer/app/windows/serial_link.h"
 #include "analyzer/app/windows/sound_prompt_timer.h"
+#include "analyzer/app/windows/userdef_editor.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/app/windows/window_services.h"
 #include "platform/message_bus.h"
@@ -45,7 +46,7 @@ TCaptureTime TimeOfDay(const QDateTime& now)
 }  // namespace
 
 TCaptureRoad::TCaptureRoad(TfmMain& window, IWindowServices& services)
-    : window_(window), services_(services), dispatch_(window.Channels, userDefs_, *this)
+    : window_(window), services_(services), dispatch_(window.Channels, window.FUserDefs, *this)
 {
 }
 
@@ -88,8 +89,10 @@ void TCaptureRoad::WriteControls(const TDecodeControls& c)
 std::vector<std::string> TCaptureRoad::UserDefNames() const
 {
     std::vector<std::string> names;
-    for (int i = 0; i < window_.cmbUserDefDecode->count(); ++i)
-        names.push_back(window_.cmbUserDefDecode->itemText(i).toStdString());
+    for (int i = 0; i < window_.FUserDefs.Count(); ++i) {
+        const TUserDefFormat format = *window_.FUserDefs.Format(i);
+        names.push_back(UserDefNameText(format.NameBytes()).toStdString());
+    }
     return names;
 }
 
@@ -103,7 +106,6 @@ void TCaptureRoad::Finish(const TDecodeControls& controls)
 
 void TCaptureRoad::ApplyCapture(TChannelMode source, const TWaveRecord& record)
 {
-    userDefs_.Assign(window_.FUserDefs);
     // The lists mark failed lines by the error text of the current language.
     window_.ListBox2->SetErrorText(window_.Texts[UiText::sError]);
     window_.ListBox1->SetErrorText(window_.Texts[UiText::sError]);
@@ -115,7 +117,6 @@ void TCaptureRoad::ApplyCapture(TChannelMode source, const TWaveRecord& record)
 void TCaptureRoad::DecodeChannel(int lane)
 {
     if (lane < 0 || lane >= kChannelCount) return;
-    userDefs_.Assign(window_.FUserDefs);
     TDecodeControls controls = ReadControls();
     dispatch_.DecodeChannel(window_.Channels[static_cast<size_t>(lane)], controls, window_.Texts[UiText::sError]);
     Finish(controls);

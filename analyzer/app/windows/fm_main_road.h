@@ -42,7 +42,6 @@ private:
 
     TfmMain& window_;
     IWindowServices& services_;
-    TUserDefStore userDefs_;
     TDecodeDispatch dispatch_;
 };
 

@@ -39,7 +39,7 @@ TEST_F(MainStores, NoStoreFilesGiveEmptyStoresWrittenAsEmptyFiles)
     TfmMain main(services, nullptr, Folder());
     EXPECT_TRUE(main.FHistory.empty());
     EXPECT_TRUE(main.FLibrary.empty());
-    EXPECT_TRUE(main.FUserDefs.empty());
+    EXPECT_TRUE(main.FUserDefs.Contents().empty());
     int portClosed = 0;
     main.ClosePort = [&] { ++portClosed; };
     ASSERT_TRUE(main.FormClose());
@@ -59,7 +59,7 @@ TEST_F(MainStores, EachStoreLoadsOnItsOwnAndIsWrittenBackUnchanged)
     TfmMain main(services, nullptr, Folder());
     EXPECT_TRUE(main.FHistory.empty());
     EXPECT_EQ(main.FLibrary.size(), static_cast<size_t>(lib.size()));
-    EXPECT_EQ(main.FUserDefs.size(), static_cast<size_t>(userdef.size()));
+    EXPECT_EQ(main.FUserDefs.Contents().size(), static_cast<size_t>(userdef.size()));
     ASSERT_TRUE(main.FormClose());
     EXPECT_EQ(Get("history"), QByteArray());
     EXPECT_EQ(Get("lib"), lib);
