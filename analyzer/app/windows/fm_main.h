@@ -43,6 +43,8 @@ class TResultPopupMenu;
 class TSoundPromptTimer;
 class TWaveViewWidget;
 class TCaptionPanel;
+class TColorSettings;
+class TLanguageSwitch;
 class TfmAbout;
 class TMyCheckBox;
 class TMyGroupBox;
@@ -190,6 +192,9 @@ public:
     TfmShow* fmShow = nullptr;
     TSoundPromptTimer* SoundPrompt = nullptr;
     TCaptureRoad* Road() const { return road_.get(); }
+    // The colour lists of the settings page and the language list.
+    TColorSettings* ColorSettings = nullptr;
+    TLanguageSwitch* Language = nullptr;
 
     // Every own label of the window, by name.
     TMyLabel* FindLabel(const QString& name) const;

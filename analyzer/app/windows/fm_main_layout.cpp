@@ -193,7 +193,7 @@ void TfmMain::BuildToolBar(QWidget* client)
     cmbLanguage = new QComboBox(ToolBar1);
     cmbLanguage->setObjectName("cmbLanguage");
     cmbLanguage->setToolTip(QStringLiteral("Language"));
-    cmbLanguage->setFixedWidth(90);
+    cmbLanguage->setFixedWidth(147);
     for (const LanguageItem& language : kLanguages)
         cmbLanguage->addItem(QString::fromUtf8(language.itemText.data(), static_cast<qsizetype>(language.itemText.size())));
     ToolBar1->addWidget(cmbLanguage);
