@@ -17,11 +17,13 @@
 #include "analyzer/app/core/settings_keys.h"
 #include "analyzer/app/view/gradient_fill.h"
 #include "analyzer/app/windows/caption_bar.h"
+#include "analyzer/app/windows/colour_combos.h"
 #include "analyzer/app/windows/fm_about.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/format_combo.h"
 #include "analyzer/app/windows/fm_show.h"
 #include "analyzer/app/windows/library_page.h"
+#include "analyzer/app/windows/language_switch.h"
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/my_label.h"
 #include "analyzer/app/windows/my_radio_box.h"
@@ -108,11 +110,8 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
 
     // 9. The colour lists.
     for (QComboBox* combo : {cmbBGColor, cmbGridColor, cmbWaveColor, cmbFontColor, cmbRulerColor, cmbABColor,
-                             cmbKeywordColor, cmbHintColor}) {
-        combo->clear();
-        for (const BasicColor& colour : kBasicColors)
-            combo->addItem(QString::fromUtf8(colour.name.data(), static_cast<qsizetype>(colour.name.size())));
-    }
+                             cmbKeywordColor, cmbHintColor})
+        FillColorList(*combo);
 
     // 10. The format lists; a duplicate name is reported and listed all the same.
     const TNoticeFn notice = [this](const std::string& text, const std::string& caption) {
@@ -128,6 +127,9 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     Channels = MakeChannels();
     BuildRoad();
     BuildRecordPages();
+    // The colours reach the waveform and the hints as the settings select them.
+    ColorSettings = new TColorSettings(*this);
+    Language = new TLanguageSwitch(*this);
 
     // 12. 100 %, without the change handler (none is bound yet).
     {
@@ -171,8 +173,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     for (int i = 0; i < 4; ++i)
         MyRadioBoxes[static_cast<size_t>(i)]->OnClick = [this, i](TMyCheckBox*) { Serial->MyRadioBox1Click(i); };
     connect(FlatSpeedButton2, &QToolButton::clicked, Serial, [this] { Serial->FlatSpeedButton2Click(); });
-    // The link starts from the loaded mode and separation time.
-    Serial->SetBoardModeTag(CollectSettings().BoardMode);
+    // The link starts from the loaded separation time.
     Serial->Edit6Change(Edit6->text());
 }
 
@@ -327,9 +328,7 @@ SettingsValues TfmMain::CollectSettings() const
     v.cmbUserDefDecode = cmbUserDefDecode->currentIndex();
     v.StdDecodeCmb = StdDecodeCmb->currentIndex();
     v.AirDecodeCmb = AirDecodeCmb->currentIndex();
-    v.BoardMode = 0;
-    for (int i = 0; i < 4; ++i)
-        if (MyRadioBoxes[i]->Checked()) v.BoardMode = i;
+    v.BoardMode = Serial->BoardModeTag();  // gbBoardMode Tag, also a mode no box shows
     v.cmbPort = cmbPort->currentIndex();
     v.cmbBGColor = cmbBGColor->currentIndex();
     v.cmbGridColor = cmbGridColor->currentIndex();
@@ -363,7 +362,8 @@ void TfmMain::ApplySettings(const SettingsValues& v)
     SelectIndex(cmbUserDefDecode, v.cmbUserDefDecode);
     SelectIndex(StdDecodeCmb, v.StdDecodeCmb);
     SelectIndex(AirDecodeCmb, v.AirDecodeCmb);
-    for (int i = 0; i < 4; ++i) MyRadioBoxes[i]->SetCheck(i == v.BoardMode);
+    Serial->SetBoardModeTag(v.BoardMode);
+    Serial->SetBoardMode();
     SelectIndex(cmbPort, v.cmbPort);
     SelectIndex(cmbBGColor, v.cmbBGColor);
     SelectIndex(cmbGridColor, v.cmbGridColor);

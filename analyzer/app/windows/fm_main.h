@@ -44,6 +44,8 @@ class TResultPopupMenu;
 class TSoundPromptTimer;
 class TWaveViewWidget;
 class TCaptionPanel;
+class TColorSettings;
+class TLanguageSwitch;
 class TfmAbout;
 class TfmEdit;
 class THistoryPage;
@@ -225,6 +227,9 @@ public:
     void FlatSpeedButton5Click(QToolButton* sender);  // every mark set (Tag 1) or cleared (Tag 0)
     // The selected item of lbUserDefDecode, -1 for none.
     int UserDefSelection() const;
+    // The colour lists of the settings page and the language list.
+    TColorSettings* ColorSettings = nullptr;
+    TLanguageSwitch* Language = nullptr;
 
     // Every own label of the window, by name.
     TMyLabel* FindLabel(const QString& name) const;

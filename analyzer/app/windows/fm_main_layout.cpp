@@ -193,7 +193,7 @@ void TfmMain::BuildToolBar(QWidget* client)
     cmbLanguage = new QComboBox(ToolBar1);
     cmbLanguage->setObjectName("cmbLanguage");
     cmbLanguage->setToolTip(QStringLiteral("Language"));
-    cmbLanguage->setFixedWidth(90);
+    cmbLanguage->setFixedWidth(147);
     for (const LanguageItem& language : kLanguages)
         cmbLanguage->addItem(QString::fromUtf8(language.itemText.data(), static_cast<qsizetype>(language.itemText.size())));
     ToolBar1->addWidget(cmbLanguage);
@@ -265,7 +265,8 @@ void TfmMain::BuildPages()
     Label(GroupBox4, "Label38", UiText::Label38, 360, 22);
     Edit3 = Edit(GroupBox4, "Edit3", 396, 18, 60);
     Edit3->setText(QStringLiteral("1.0"));  // not kept in ir.ini: every start decodes with 1.0
-    StringGrid1 = Place(new TAirGridWidget(GroupBox4), "StringGrid1", 8, 44, kGroupW - 16, kGroupH - 50);
+    Label(GroupBox4, "Label39", UiText::Label39, 8, 46);
+    StringGrid1 = Place(new TAirGridWidget(GroupBox4), "StringGrid1", 8, 62, kGroupW - 16, kGroupH - 68);
 
     // User-defined decoding.
     TabSheet8 = Page(PageControl1, "TabSheet8", UiText::TabSheet8);

@@ -25,7 +25,7 @@ TLaneMenu::TLaneMenu(QWidget* parent) : QMenu(parent)
     setObjectName("PopupMenu1");
     Caption1 = AddItem("Caption1", "");
     Caption1->setEnabled(false);
-    addSeparator();
+    addSeparator()->setObjectName("N3");
     modeGroup_ = new QActionGroup(this);
     modeGroup_->setExclusive(true);
     for (size_t i = 0; i < kModeItems.size(); ++i) {
@@ -37,15 +37,15 @@ TLaneMenu::TLaneMenu(QWidget* parent) : QMenu(parent)
         const TChannelMode mode = kModeItems[i].Mode;
         connect(a, &QAction::triggered, this, [this, mode] { emit ModeChosen(mode); });
     }
-    addSeparator();
+    addSeparator()->setObjectName("N4");
     N12 = AddItem("N12", "添加到收藏夹(&A)");
     C1 = AddItem("C1", "清除(&C)");
     N26 = AddItem("N26", "全部清除");
-    addSeparator();
+    addSeparator()->setObjectName("N11");
     N13 = AddItem("N13", "显示平均值");
     N13->setCheckable(true);
     N24 = AddItem("N24", "刷新(&R)");
-    addSeparator();
+    addSeparator()->setObjectName("N25");
     BMP1 = AddItem("BMP1", "当前波形窗存为BMP图象(&S)");
     BMPS1 = AddItem("BMPS1", "当前波形窗存为JPEG图象");
 }

@@ -91,8 +91,7 @@ TEST_F(MainStores, SettingsAreWrittenAtCloseAndRestoredAtStart)
         TfmMain main(services, nullptr, Folder());
         main.cmbPort->setCurrentIndex(3);
         main.Edit6->setText("40");
-        main.MyRadioBoxes[0]->SetCheck(true);
-        main.MyRadioBoxes[2]->SetCheck(false);
+        main.MyRadioBoxes[0]->MyClick();  // the mode is the group's Tag, which a click sets
         ASSERT_TRUE(main.FormClose());
     }
     TfmMain again(services, nullptr, Folder());
