@@ -354,12 +354,8 @@ TEST(LanguageSwitchControls, EveryCaptionHintAndRadioKeyNamesAControlOfTheWindow
     QTemporaryDir dir;
     FakeServices services;
     TfmMain main(services, nullptr, dir.path().toStdString() + "/");
-    // The open and save menus of the file commands come with those commands.
-    const QStringList fileMenus = {"N14", "N15", "N16", "N17", "N18", "N21", "N31", "N41"};
     for (const UiTextEntry& entry : kUiTextTable) {
         if (entry.group == UiTextGroup::Message) continue;
-        const QString control = QString::fromUtf8(entry.control.data(), static_cast<qsizetype>(entry.control.size()));
-        if (fileMenus.contains(control) && !main.findChild<QObject*>(control)) continue;
         EXPECT_NE(main.Language->FindControl(entry.control), nullptr) << entry.key;
     }
 }
