@@ -83,7 +83,10 @@ TBoardFrame EncodeNibbleFrame(std::span<const int32_t> durations, uint8_t key1, 
     constexpr size_t kMaxLevels = 2 * (kNibbleTableOffset - 1);  // 112 packed bytes
     std::vector<uint8_t> units;
     for (int32_t d : durations.first(std::min(durations.size(), kMaxLevels))) units.push_back(UnitsOf64(d));
-    if (units.size() % 2) units.push_back(units.back());
+    // Levels travel in pairs; an odd capture ends in the gap the board saw
+    // after the last mark (the longest length a nibble table holds), never
+    // in a short level a decoder would read as part of the frame.
+    if (units.size() % 2) units.push_back(255);
 
     // The 16 most frequent lengths make the table; others take the nearest.
     std::map<uint8_t, size_t> counts;

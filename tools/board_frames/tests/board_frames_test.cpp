@@ -57,6 +57,9 @@ TEST(BoardFrames, EveryTypeReadsBackAsTheBoardMeantIt)
             ASSERT_EQ(got.size(), n);
             const int slack = type == frNibble ? 32 : 2;
             for (size_t i = 0; i < nec.size(); ++i) EXPECT_LE(std::abs(got[i] - nec[i]), slack) << i;
+            if (type == frNibble) {
+                EXPECT_EQ(got.back(), 255 * 64) << "the pad is the gap after the stop mark";
+            }
         }
     }
 }

@@ -54,7 +54,8 @@ TEST(MainRoadWithBoard, EmulatorCapturesEndInTheListAndTheHistory)
     EXPECT_EQ(history.Count(), 3);
     const std::vector<std::string> lines = main.ListBox2->Lines();
     ASSERT_EQ(lines.size(), 3u);
-    for (const std::string& l : lines) EXPECT_EQ(l.rfind("uPD6121G: ", 0), 0u) << l;
+    // The first capture in each of the three frame types.
+    for (const std::string& l : lines) EXPECT_EQ(l, "uPD6121G: 00 FF 12 ED");
     // The emulator went away: the switch is up again and the port list usable.
     EXPECT_FALSE(main.Serial->IsOpen());
     EXPECT_FALSE(main.ToolButton10->isChecked());
