@@ -336,11 +336,13 @@ void TfmMain::BuildPages()
     Label(TabSheet2, "Label9", UiText::Label9, 140, 32);
     Edit6 = Edit(TabSheet2, "Edit6", 226, 28, 44);
     Label(TabSheet2, "Label32", UiText::Label32, 274, 32);
+    // The standard decoding tolerance is shown but fixed; the averaging one is the user's.
     Label(TabSheet2, "Label16", UiText::Label16, 140, 56);
-    Edit7 = Edit(TabSheet2, "Edit7", 226, 52, 44);
+    Edit8 = Edit(TabSheet2, "Edit8", 226, 52, 44);
+    Edit8->setEnabled(false);
     Label(TabSheet2, "Label33", UiText::Label33, 274, 56);
     Label(TabSheet2, "Label15", UiText::Label15, 140, 80);
-    Edit8 = Edit(TabSheet2, "Edit8", 226, 76, 44);
+    Edit7 = Edit(TabSheet2, "Edit7", 226, 76, 44);
     Label(TabSheet2, "Label34", UiText::Label34, 274, 80);
     CheckBox5 = Check(TabSheet2, "CheckBox5", UiText::CheckBox5, 140, 102, 96, true);
     MyCheckBox1 = Check(TabSheet2, "MyCheckBox1", UiText::MyCheckBox1, 140, 118, 96, true);

@@ -18,6 +18,7 @@
 #include "analyzer/app/windows/caption_bar.h"
 #include "analyzer/app/windows/fm_about.h"
 #include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/my_label.h"
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/my_radio_box.h"
 #include "fm_main_fakes.h"
@@ -65,6 +66,14 @@ TEST_F(MainShell, StartsWithTheDesignedWindowAndFields)
     ASSERT_EQ(main.cmbPort->count(), 8);
     EXPECT_EQ(main.cmbPort->itemText(7), "COM8");
     EXPECT_EQ(main.FListItemBitmap.width(), main.lbLib->width());
+    // The fixed standard tolerance sits beside its own label, the averaging one beside its.
+    EXPECT_FALSE(main.Edit8->isEnabled());
+    EXPECT_TRUE(main.Edit7->isEnabled());
+    const auto beside = [](const QWidget* edit, const QWidget* label) {
+        return edit->y() <= label->geometry().center().y() && label->geometry().center().y() <= edit->geometry().bottom();
+    };
+    EXPECT_TRUE(beside(main.Edit8, main.FindLabel("Label16")));
+    EXPECT_TRUE(beside(main.Edit7, main.FindLabel("Label15")));
 
     const QStringList tabs1 = {"标准解码方案", "空调解码方案", "自定义解码方案", "自定义解码设置", "系统设置", "最新消息"};
     ASSERT_EQ(main.PageControl1->count(), tabs1.size());
