@@ -50,10 +50,15 @@ bool TFileBrowserPage::SetFolder(const QString& folder)
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable()) return false;
     folder_ = QDir::cleanPath(info.absoluteFilePath());
-    if (TMyLabel* label = window_.FindLabel(QStringLiteral("Label1"))) label->SetCaption(folder_);
+    ShowFolderLabel();
     ReadFolderList();
     ReadFileList();
     return true;
+}
+
+void TFileBrowserPage::ShowFolderLabel()
+{
+    if (TMyLabel* label = window_.FindLabel(QStringLiteral("Label1"))) label->SetCaption(folder_);
 }
 
 void TFileBrowserPage::ReadFolderList()

@@ -27,6 +27,8 @@ public:
     // Changes the current folder and re-reads both lists; false (nothing
     // changed) when `folder` is no readable folder.
     bool SetFolder(const QString& folder);
+    // Label1 shows the current folder again (after a caption overwrote it).
+    void ShowFolderLabel();
     // Re-reads FileListBox1 from the current folder.
     void ReadFileList();
 

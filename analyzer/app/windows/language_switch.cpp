@@ -11,6 +11,7 @@
 
 #include "analyzer/app/core/language.h"
 #include "analyzer/app/windows/caption_bar.h"
+#include "analyzer/app/windows/file_browser_page.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/my_radio_box.h"
 #include "analyzer/app/windows/owner_drawn_combo.h"
@@ -141,6 +142,8 @@ void TLanguageSwitch::cmbLanguageChange()
 
     ApplyFonts();
     ApplyLanguageCaptions();
+    // Label1's caption in the language file is a placeholder; the label shows the folder.
+    if (main_.FileBrowser) main_.FileBrowser->ShowFolderLabel();
     if (main_.WaveView) {
         TFont waveFont = main_.WaveView->ViewState().Font;
         if (!texts.FontName.empty()) waveFont.Name = texts.FontName;

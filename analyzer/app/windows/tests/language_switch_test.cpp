@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "analyzer/app/windows/caption_bar.h"
+#include "analyzer/app/windows/file_browser_page.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/language_switch.h"
@@ -131,7 +132,6 @@ TEST_F(LanguageSwitch, EnglishAndBackReachEveryKindOfControl)
         {"N1", "&Help", "帮助(&H)"},                        // help menu item
         {"N12", "Add to &library", "Add to &library"},      // lane menu item
         {"BMPS1", "Save as JPEG", "Save as JPEG"},          // set by key JPG1
-        {"Label1", "/home", "/home"},                       // the file page's folder label
         {"MyRadioBox1", "38K long range", "38K远距离方式"},  // radio: back to the built-in text
         {"MyRadioBox2", "非38K近距离方式", "非38K近距离方式"},
     };
@@ -156,6 +156,8 @@ TEST_F(LanguageSwitch, EnglishAndBackReachEveryKindOfControl)
     main.WaveView->PreparePopupMenu1(1);
     EXPECT_EQ(main.WaveView->PopupMenu1->Caption1->text(), "Lane2");
     EXPECT_EQ(main.windowTitle(), "Velmora");
+    // The file page's folder label keeps showing the folder, not the file's placeholder "/home".
+    EXPECT_EQ(Shown(main, "Label1"), main.FileBrowser->Folder());
 
     Pick(main, 0);
     for (const Row& r : captions) EXPECT_EQ(Shown(main, r.control), QString::fromUtf8(r.chinese)) << r.control;
