@@ -141,4 +141,17 @@ std::vector<int32_t> Upd6121Durations(uint16_t customCode, uint8_t key)
     return d;
 }
 
+std::vector<int32_t> Upd6121MeasuredDurations(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    std::vector<int32_t> d = {9080, 4420};
+    for (const uint8_t b : {b0, b1, b2, b3}) {
+        for (int i = 0; i < 8; ++i) {
+            d.push_back(640);
+            d.push_back(((b >> i) & 1) ? 1600 : 480);
+        }
+    }
+    d.push_back(640);
+    return d;
+}
+
 }  // namespace velmora

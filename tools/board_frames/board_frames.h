@@ -27,7 +27,8 @@ struct TBoardFrame {
 TBoardFrame EncodeRaw16Frame(std::span<const int32_t> durations, uint16_t echo, uint8_t key1, uint8_t key2);
 TBoardFrame EncodeDeltaFrame(std::span<const int32_t> durations, uint16_t echo, uint8_t key1, uint8_t key2);
 // Level lengths in 64 us units (1..255), at most 16 different ones and 224
-// levels; an odd count is padded with one more level of the last length.
+// levels; an odd count is padded with the longest length, the gap after the
+// last mark.
 // More than 16 different lengths are merged into the nearest of the 16 most
 // frequent ones.
 TBoardFrame EncodeNibbleFrame(std::span<const int32_t> durations, uint8_t key1, uint8_t key2);
@@ -39,5 +40,8 @@ TBoardFrame EncodeBoardFrame(TSamplerFrameType type, std::span<const int32_t> du
 // code, the key and its complement, least significant bit first, each bit a
 // 560 us mark and a 560 / 1690 us space, then the closing mark.
 std::vector<int32_t> Upd6121Durations(uint16_t customCode, uint8_t key);
+// The same frame of four bytes as a receiver measures it: marks a little
+// long (640 us, lead 9080), spaces a little short (480 / 1600, lead 4420).
+std::vector<int32_t> Upd6121MeasuredDurations(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
 
 }  // namespace velmora

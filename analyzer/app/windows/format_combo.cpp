@@ -12,15 +12,11 @@ namespace velmora {
 void TFormatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const
 {
-    painter->save();
-    painter->setClipRect(option.rect);
-    QPainterCanvas canvas(*painter);
-    canvas.Font = CanvasFontOf(option.font);
-    const QRect& r = option.rect;
     // Selected or not, an item looks the same.
-    PaintFormatListItem(canvas, {r.left(), r.top(), r.right() + 1, r.bottom() + 1}, bitmap_, index.row(),
-                        index.data().toString().toStdString());
-    painter->restore();
+    const std::string text = index.data().toString().toStdString();
+    PaintItemOnCanvas(*painter, option, [&](TCanvas& canvas, const TRect& rect) {
+        PaintFormatListItem(canvas, rect, bitmap_, index.row(), text);
+    });
 }
 
 QSize TFormatItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -25,14 +25,10 @@ TRecordItemDelegate::TRecordItemDelegate(TRgbImage itemBitmap, RecordLineFn line
 void TRecordItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const
 {
-    painter->save();
-    painter->setClipRect(option.rect);
-    QPainterCanvas canvas(*painter);
-    canvas.Font = CanvasFontOf(option.font);
-    const QRect& r = option.rect;
-    PaintRecordListItem(canvas, {r.left(), r.top(), r.right() + 1, r.bottom() + 1}, bitmap_,
-                        lineText_ ? lineText_(index.row()) : std::string());
-    painter->restore();
+    const std::string text = lineText_ ? lineText_(index.row()) : std::string();
+    PaintItemOnCanvas(*painter, option, [&](TCanvas& canvas, const TRect& rect) {
+        PaintRecordListItem(canvas, rect, bitmap_, text);
+    });
 }
 
 QSize TRecordItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

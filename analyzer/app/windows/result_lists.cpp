@@ -22,6 +22,18 @@ TFont CanvasFontOf(const QFont& font)
     return f;
 }
 
+void PaintItemOnCanvas(QPainter& painter, const QStyleOptionViewItem& option,
+                       const std::function<void(TCanvas& canvas, const TRect& rect)>& paint)
+{
+    painter.save();
+    painter.setClipRect(option.rect);
+    QPainterCanvas canvas(painter);
+    canvas.Font = CanvasFontOf(option.font);
+    const QRect& r = option.rect;
+    paint(canvas, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    painter.restore();
+}
+
 void TResultLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const
 {
@@ -37,13 +49,9 @@ void TResultLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     lines.push_back(index.data().toString().toStdString());
 
-    painter->save();
-    painter->setClipRect(option.rect);
-    QPainterCanvas canvas(*painter);
-    canvas.Font = CanvasFontOf(option.font);
-    const QRect& r = option.rect;
-    PaintResultLine(canvas, {r.left(), r.top(), r.right() + 1, r.bottom() + 1}, lines, at, errorText_);
-    painter->restore();
+    PaintItemOnCanvas(*painter, option, [&](TCanvas& canvas, const TRect& rect) {
+        PaintResultLine(canvas, rect, lines, at, errorText_);
+    });
 }
 
 QSize TResultLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

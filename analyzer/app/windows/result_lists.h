@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ inline constexpr int kResultLineHeight = 12;
 
 // The widget's font as the drawing surface takes it.
 TFont CanvasFontOf(const QFont& font);
+
+// Runs `paint` on a canvas over one item of a list or combo, clipped to the
+// item, in the item's font; the painter's state is restored after.
+void PaintItemOnCanvas(QPainter& painter, const QStyleOptionViewItem& option,
+                       const std::function<void(TCanvas& canvas, const TRect& rect)>& paint);
 
 // ListBox1DrawItem for both lists: white cell, black text, and on the newest
 // line the characters that changed since the line before on green.

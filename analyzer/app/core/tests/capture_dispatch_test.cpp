@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tools/board_frames/board_frames.h"
 #include "analyzer/app/core/capture_dispatch.h"
 #include "analyzer/app/core/decode_coefficient.h"
 
@@ -8,17 +9,9 @@ namespace {
 
 const std::string kError = "错误";
 
-// A uPD6121G frame (lead, 32 bits LSB first, stop mark) of the four bytes.
 TWaveRecord NecCapture(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
 {
-    std::vector<int32_t> d = {9080, 4420};
-    for (uint8_t b : {b0, b1, b2, b3})
-        for (int i = 0; i < 8; ++i) {
-            d.push_back(640);
-            d.push_back(((b >> i) & 1) ? 1600 : 480);
-        }
-    d.push_back(640);
-    return MakeCaptureRecord(d, {}, {});
+    return MakeCaptureRecord(Upd6121MeasuredDurations(b0, b1, b2, b3), {}, {});
 }
 
 TWaveRecord Named(int32_t firstLevel)

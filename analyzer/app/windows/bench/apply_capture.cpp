@@ -5,38 +5,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/result_lists.h"
-#include "analyzer/app/windows/window_services.h"
+#include "tools/board_frames/board_frames.h"
+#include "analyzer/app/windows/bench/window_bench.h"
 
 namespace {
 
 using namespace velmora;
-
-class SilentServices : public IWindowServices {
-public:
-    void ShowMessage(const QString&, const QString&) override {}
-    void ShowError(const QString&) override {}
-    void ShowModal(QWidget&) override {}
-    void OpenTarget(const QString&) override {}
-};
-
-// A uPD6121G frame of 68 levels: lead, 32 bits, stop mark.
-std::vector<int32_t> Upd6121Capture()
-{
-    std::vector<int32_t> d = {9080, 4420};
-    for (const uint8_t b : {0x00, 0xFF, 0x12, 0xED})
-        for (int i = 0; i < 8; ++i) {
-            d.push_back(640);
-            d.push_back(((b >> i) & 1) ? 1600 : 480);
-        }
-    d.push_back(640);
-    return d;
-}
 
 // `range(0)`: 1 searches the standard formats automatically (the last one
 // matches least early), 0 decodes with the selected uPD6121G only.
@@ -48,7 +27,7 @@ void BM_ApplyCapture(benchmark::State& state)
     window.TesterBusDir = dir.path().toStdString() + "/bus";  // no tester listens there
     window.StdDecodeCmb->setCurrentIndex(6);
     window.CheckBox1->SetCheck(state.range(0) != 0);
-    const std::vector<int32_t> durations = Upd6121Capture();
+    const std::vector<int32_t> durations = Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED);
     const TWaveRecord record = MakeCaptureRecord(durations, TCaptureDate{2026, 12, 15}, TCaptureTime{});
     for (auto _ : state) {
         window.Road()->ApplyCapture(TChannelMode::cmSampler, record);
@@ -64,13 +43,4 @@ BENCHMARK(BM_ApplyCapture)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    InitWindowResources();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return velmora::RunWindowBenchmarks(argc, argv); }

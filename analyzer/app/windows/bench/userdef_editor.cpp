@@ -7,22 +7,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 #include "analyzer/app/windows/fm_main.h"
-#include "analyzer/app/windows/window_services.h"
+#include "analyzer/app/windows/bench/window_bench.h"
 
 namespace {
 
 using namespace velmora;
-
-class SilentServices : public IWindowServices {
-public:
-    void ShowMessage(const QString&, const QString&) override {}
-    void ShowError(const QString&) override {}
-    void ShowModal(QWidget&) override {}
-    void OpenTarget(const QString&) override {}
-};
 
 // A store of 500 formats with Chinese names, as a long-used file holds.
 void WriteFullStore(const QString& path)
@@ -68,13 +59,4 @@ BENCHMARK(BM_LoadAFormat)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    InitWindowResources();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return velmora::RunWindowBenchmarks(argc, argv); }

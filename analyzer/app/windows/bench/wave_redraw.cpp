@@ -2,9 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdlib>
 
 #include "analyzer/app/windows/wave_view_widget.h"
+#include "analyzer/app/windows/bench/window_bench.h"
 
 namespace {
 
@@ -39,12 +39,4 @@ BENCHMARK(BM_RedrawFourLanes)->Args({2, 0})->Args({560, 5})->Args({560, 11})->Un
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return velmora::RunWindowBenchmarks(argc, argv); }

@@ -19,24 +19,12 @@
 #include "analyzer/app/windows/result_lists.h"
 #include "fm_main_fakes.h"
 #include "platform/message_bus.h"
+#include "tools/board_frames/board_frames.h"
 #include "tools/lzh_compress/lzh_compress.h"
 #include "platform/qt/message_bus_listener.h"
 
 namespace velmora {
 namespace {
-
-// A uPD6121G frame (lead, 32 bits LSB first, stop mark) of the four bytes.
-std::vector<int32_t> NecDurations(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
-{
-    std::vector<int32_t> d = {9080, 4420};
-    for (uint8_t b : {b0, b1, b2, b3})
-        for (int i = 0; i < 8; ++i) {
-            d.push_back(640);
-            d.push_back(((b >> i) & 1) ? 1600 : 480);
-        }
-    d.push_back(640);
-    return d;
-}
 
 // A window titled "Tandrel" on its own thread, so a sender blocked on the
 // answer is still served.
@@ -96,7 +84,7 @@ protected:
 
 TEST_F(MainRoad, ASamplerCaptureReachesLanesListsLargeDisplayAndHistory)
 {
-    const std::vector<int32_t> d = NecDurations(0x00, 0xFF, 0x12, 0xED);
+    const std::vector<int32_t> d = Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED);
     main.AddSamplerCapture(d);
     main.AddSamplerCapture(d);
 
@@ -126,7 +114,7 @@ TEST_F(MainRoad, AnInvalidCoefficientBringsItsPageForwardAndIsReset)
 {
     main.Edit3->setText("abc");
     main.PageControl1->setCurrentWidget(main.TabSheet1);
-    main.AddSamplerCapture(NecDurations(0, 0xFF, 1, 0xFE));
+    main.AddSamplerCapture(Upd6121MeasuredDurations(0, 0xFF, 1, 0xFE));
     EXPECT_EQ(main.PageControl1->currentWidget(), main.TabSheet9);
     EXPECT_EQ(main.Edit3->text(), "1.0");
     ASSERT_EQ(services.messages.size(), 1);
@@ -137,7 +125,7 @@ TEST_F(MainRoad, TheTesterReceivesKeyCustomAndName)
 {
     FakeTester tester(main.TesterBusDir);
     ASSERT_TRUE(tester.Listening());
-    main.AddSamplerCapture(NecDurations(0x00, 0xFF, 0x12, 0xED));
+    main.AddSamplerCapture(Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED));
     const std::vector<BusFrame> frames = tester.Frames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].dwData, 0u);
@@ -153,7 +141,7 @@ TEST_F(MainRoad, WithoutATesterNothingIsSentAndNothingWaits)
 {
     ASSERT_FALSE(BusWindowExists(main.TesterBusDir, "Tandrel"));
     const auto start = std::chrono::steady_clock::now();
-    main.AddSamplerCapture(NecDurations(0x00, 0xFF, 0x12, 0xED));
+    main.AddSamplerCapture(Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED));
     // Far below the send time-out a waiting sender would spend.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kBusSendTimeoutMs));
     EXPECT_EQ(main.ListBox2->Lines().size(), 1u);
@@ -163,10 +151,14 @@ TEST_F(MainRoad, ACaptureFromTheBusTakesTheSameRoad)
 {
     const std::string bus = dir.path().toStdString() + "/in";
     ASSERT_TRUE(main.ListenForCaptures(bus));
-    const Bytes container = BuildCaptureContainer(NecDurations(0x00, 0xFF, 0x12, 0xED), 0xA5C3F00Fu);
+    const Bytes container = BuildCaptureContainer(Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED), 0xA5C3F00Fu);
     // The sender waits for the answer while this thread's event loop serves it.
     auto sent = std::async(std::launch::async, [&] { return SendCopyData(bus, "Velmora", 0, container, 7); });
-    for (int i = 0; i < 1000 && sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i)
+    // By the clock: processEvents returns at once when nothing is pending, and
+    // the sender thread may not even have connected yet on a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sent.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_EQ(sent.get(), std::optional<int64_t>(0));
     EXPECT_EQ(main.ListBox2->Lines(), std::vector<std::string>{"uPD6121G: 00 FF 12 ED"});

@@ -24,7 +24,7 @@ using LibraryPageTest = RecordPages;
 TEST_F(HistoryPageTest, LinesShowIndexDateAndTimeOfTheirRecord)
 {
     std::vector<TWaveRecord> records(8, NecRecord(1));
-    records[7] = StampedRecord(NecFrame(0, 0xFF, 1, 0xFE), 3, 3, 14, 5, 9, 7);
+    records[7] = StampedRecord(Upd6121MeasuredDurations(0, 0xFF, 1, 0xFE), 3, 3, 14, 5, 9, 7);
     main.FHistory = StoreOf(records);
     main.SyncHistoryList();
     ASSERT_EQ(main.lbHistory->count(), 8);
@@ -52,13 +52,13 @@ TEST_F(HistoryPageTest, TheCaptureAfterFiveHundredDropsTheOldest)
 {
     std::vector<TWaveRecord> records;
     for (int i = 0; i < kHistoryLimit; ++i)
-        records.push_back(StampedRecord(NecFrame(0, 0xFF, 1, 0xFE), 1 + i % 12, 1 + i % 28, i / 60 % 24, i % 60,
+        records.push_back(StampedRecord(Upd6121MeasuredDurations(0, 0xFF, 1, 0xFE), 1 + i % 12, 1 + i % 28, i / 60 % 24, i % 60,
                                         i % 60, i % 100));
     main.FHistory = StoreOf(records);
     main.SyncHistoryList();
     const std::string second = main.HistoryPage->HistoryLine(1).substr(3);
 
-    const std::vector<int32_t> newest = NecFrame(0x00, 0xFF, 0x12, 0xED);
+    const std::vector<int32_t> newest = Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED);
     main.AddSamplerCapture(newest);
     ASSERT_EQ(main.lbHistory->count(), kHistoryLimit);
     EXPECT_EQ(main.FHistory.size(), kWaveRecordSize * kHistoryLimit);

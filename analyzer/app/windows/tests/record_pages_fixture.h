@@ -19,21 +19,9 @@
 #include "analyzer/app/windows/result_lists.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "fm_main_fakes.h"
+#include "tools/board_frames/board_frames.h"
 
 namespace velmora::testing {
-
-// A uPD6121G frame of the four bytes (lead, 32 bits LSB first, stop mark).
-inline std::vector<int32_t> NecFrame(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
-{
-    std::vector<int32_t> d = {9080, 4420};
-    for (uint8_t b : {b0, b1, b2, b3})
-        for (int i = 0; i < 8; ++i) {
-            d.push_back(640);
-            d.push_back(((b >> i) & 1) ? 1600 : 480);
-        }
-    d.push_back(640);
-    return d;
-}
 
 inline TWaveRecord StampedRecord(std::vector<int32_t> durations, uint8_t month, uint8_t day, uint8_t hour,
                                  uint8_t minute, uint8_t second, uint8_t hundredths)
@@ -41,7 +29,7 @@ inline TWaveRecord StampedRecord(std::vector<int32_t> durations, uint8_t month, 
     return MakeCaptureRecord(durations, TCaptureDate{2024, day, month}, TCaptureTime{minute, hour, hundredths, second});
 }
 
-inline TWaveRecord NecRecord(uint8_t key) { return StampedRecord(NecFrame(0x00, 0xFF, key, static_cast<uint8_t>(~key)), 1, 2, 3, 4, 5, 6); }
+inline TWaveRecord NecRecord(uint8_t key) { return StampedRecord(Upd6121MeasuredDurations(0x00, 0xFF, key, static_cast<uint8_t>(~key)), 1, 2, 3, 4, 5, 6); }
 
 inline Bytes StoreOf(const std::vector<TWaveRecord>& records)
 {

@@ -1,0 +1,33 @@
+// What every benchmark of the windows shares: services that show nothing and
+// a main that runs the benchmarks inside an offscreen application.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "analyzer/app/windows/window_services.h"
+
+namespace velmora {
+
+class SilentServices : public IWindowServices {
+public:
+    void ShowMessage(const QString&, const QString&) override {}
+    void ShowError(const QString&) override {}
+    void ShowModal(QWidget&) override {}
+    void OpenTarget(const QString&) override {}
+};
+
+inline int RunWindowBenchmarks(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    InitWindowResources();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace velmora
