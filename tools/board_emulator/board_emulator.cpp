@@ -1,7 +1,7 @@
 // Plays the sampler board on a pseudo-terminal: prints the device path to
 // point a COM port at (VELMORA_COM3=<path>), then sends captures as framed,
 // scrambled board frames, one on each line typed on stdin or one every
-// --interval milliseconds. The board's echo follows the last CmdTimer16 the
+// --interval milliseconds from the analyzer's first command. The board's echo follows the last CmdTimer16 the
 // analyzer wrote; no command is answered.
 //
 // --report prints on stdout, flushed, "sent <index> <ns>" right after the
@@ -47,7 +47,8 @@ void Usage()
                  "usage: board_emulator [--type raw16|delta|nibble|all] [--interval MS] [--count N] [--report]\n"
                  "                      [file.wir...]\n"
                  "Sends each capture (built-in examples without files) as a board frame, on every line\n"
-                 "typed on stdin, or every MS milliseconds with --interval. --count stops after N frames.\n"
+                 "typed on stdin, or every MS milliseconds with --interval, counted from the analyzer's\n"
+                 "first command (it opened the port). --count stops after N frames.\n"
                  "--report prints \"sent <index> <ns>\" after each frame and \"timer <value>\" on each\n"
                  "timing command read (CLOCK_MONOTONIC nanoseconds).\n");
 }
@@ -214,12 +215,16 @@ int main(int argc, char** argv)
     };
 
     using Clock = std::chrono::steady_clock;
-    auto due = Clock::now() + std::chrono::milliseconds(intervalMs);
+    auto due = Clock::now();
     bool stdinOpen = intervalMs == 0;
+    // The interval runs from the analyzer's first command, which it sends on
+    // opening the port: frames sent before that would be thrown away by the
+    // open, as a board's would.
+    bool portOpened = false;
     while (!gStop && (count < 0 || sent < count)) {
         pollfd fds[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
         int timeout = -1;
-        if (intervalMs > 0) {
+        if (intervalMs > 0 && portOpened) {
             timeout = static_cast<int>(
                 std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count()));
         }
@@ -228,6 +233,10 @@ int main(int argc, char** argv)
         if (fds[0].revents & POLLIN) {
             uint8_t buf[256];
             const ssize_t got = ::read(master, buf, sizeof buf);
+            if (got > 0 && !portOpened) {
+                portOpened = true;
+                due = Clock::now() + std::chrono::milliseconds(intervalMs);
+            }
             if (got > 0 && watcher.Feed(buf, static_cast<size_t>(got)) > 0 && report) {
                 std::printf("timer %u\n", static_cast<unsigned>(watcher.Echo));
                 std::fflush(stdout);
@@ -245,7 +254,7 @@ int main(int argc, char** argv)
                 if (chunk[c] == '\n' && (count < 0 || sent < count)) ok = sendOne();
             if (!ok) break;
         }
-        if (intervalMs > 0 && Clock::now() >= due) {
+        if (intervalMs > 0 && portOpened && Clock::now() >= due) {
             if (!sendOne()) break;
             due += std::chrono::milliseconds(intervalMs);
         }
