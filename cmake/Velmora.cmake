@@ -49,6 +49,36 @@ function(velmora_module target)
   endif()
 endfunction()
 
+# velmora_window_library(<target> [SOURCES <extra...>] LIBS <libs...>)
+# The windows of one program as a library, so its tests drive the same code as
+# the program. Headers are listed too, so moc sees a new Q_OBJECT header
+# without a fresh build tree; .qrc files among the SOURCES are compiled in.
+function(velmora_window_library target)
+  cmake_parse_arguments(W "" "" "SOURCES;LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${srcs} ${W_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${W_LIBS})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+endfunction()
+
+# velmora_program(<name> <sources...> LIBS <libs...>): one of the two programs.
+function(velmora_program name)
+  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${P_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  set_target_properties(${name} PROPERTIES AUTORCC ON)
+endfunction()
+
+# velmora_beside_program(<program> <file>): copies a file beside the built program.
+function(velmora_beside_program program file)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(TARGET ${program} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} $<TARGET_FILE_DIR:${program}>/${name})
+endfunction()
+
 # velmora_tests(<target> [QT] [LIBS <libs...>] [TIMEOUT <s>])
 # One test program from tests/*.cpp. QT test programs bring their own main()
 # (tests/main.cpp) that creates the QApplication offscreen.

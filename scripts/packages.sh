@@ -3,7 +3,7 @@
 
 VELMORA_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-serialport-dev
+  qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libjpeg62-turbo-dev libasound2-dev
   fonts-dejavu-core fonts-wqy-zenhei
@@ -38,6 +38,8 @@ velmora_runtime_dir() {
     XDG_RUNTIME_DIR=$(mktemp -d /tmp/velmora-runtime-XXXXXX) || velmora_fail "cannot make a runtime folder"
     chmod 700 "$XDG_RUNTIME_DIR"
     export XDG_RUNTIME_DIR
+    # Made for this run only: gone when the script ends.
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
   fi
 }
 

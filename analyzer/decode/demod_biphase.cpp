@@ -116,6 +116,7 @@ void TIrDecoder::SliceHalfBits()
 }
 
 // SAA3010 RC-5: 14 bi-phase bits, a 1 as space-mark, the first half unseen.
+// Formats: SAA3010 RC-5.
 void TIrDecoder::Demod2()
 {
     ClearSliceArea(HalfBits);
@@ -135,6 +136,7 @@ void TIrDecoder::Demod2()
 }
 
 // uPD1986C: every level is cut into slots of LeadMark, one bit per slot.
+// Formats: uPD1986C.
 void TIrDecoder::Demod3()
 {
     ReadPair();
@@ -185,6 +187,7 @@ void TIrDecoder::Demod3()
 }
 
 // Gemini-C6: lead, 7 bi-phase bits (a 1 as mark-space), then a gap of 25 ms or more.
+// Formats: Gemini-C6 (31.36K).
 void TIrDecoder::Demod14()
 {
     ReadPair();
@@ -217,6 +220,7 @@ void TIrDecoder::Demod14()
 }
 
 // Gemini-C17 and C10: two frames of 10 bi-phase bits, at most 30 ms apart.
+// Formats: Gemini-C17 (31.36K), Gemini-C10 (31.36K).
 void TIrDecoder::Demod15()
 {
     for (int frame = 0; frame < 2; ++frame) {
@@ -248,6 +252,7 @@ void TIrDecoder::Demod15()
 
 // Unknown-D7: seven bits as runs, a mark of n units is n ones, a space n zeros.
 // DecodeFailed stays set when a level matched no run length.
+// Formats: Unknown-D7, Unknown-D7-01(28K).
 void TIrDecoder::Demod25()
 {
     ReadPair();
@@ -284,6 +289,7 @@ void TIrDecoder::Demod25()
 }
 
 // Unknown-D8-01: eight bits as runs; the first mark run carries a start unit.
+// Formats: Unknown-D8-01(28K).
 void TIrDecoder::Demod26()
 {
     ReadPair();
@@ -329,6 +335,7 @@ void TIrDecoder::Demod26()
 
 // Unknown-D5: mark units enter UnitRegister as 1, space units as 0, at bit 31;
 // the last 12 units are five bit pairs and a closing pair of mark units.
+// Formats: Unknown-D5(36K).
 void TIrDecoder::Demod27()
 {
     ReadPair();

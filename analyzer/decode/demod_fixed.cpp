@@ -125,6 +125,7 @@ void ReadPpm4Frame(TIrDecoder& d, uint8_t units, uint8_t fillAbove, int symbols,
 }  // namespace
 
 // Nokia: lead and 12 symbols of two bits, four to a byte, the first on top.
+// Formats: Nokia.
 void TIrDecoder::Demod32()
 {
     ReadPair();
@@ -149,6 +150,7 @@ void TIrDecoder::Demod32()
 
 // PHILIPS: a bi-phase frame of 44 units of 450 us collected in
 // UnitAccumulator, newest unit at bit 0, a mark unit 0 and a space unit 1.
+// Formats: PHILIPS.
 void TIrDecoder::Demod33()
 {
     UnitAccumulator = 0;
@@ -218,6 +220,7 @@ void TIrDecoder::Demod33()
 
 // WARP: frames of 12 symbols, three bytes each, as many as the capture holds
 // and DecodedBytes has room for.
+// Formats: WARP.
 void TIrDecoder::Demod34()
 {
     for (;;) {
@@ -251,8 +254,10 @@ void TIrDecoder::Demod34()
     }
 }
 
+// Formats: PPM4-32BIT.
 void TIrDecoder::Demod35() { ReadPpm4Frame(*this, 64, 60, 16, 0); }
 
+// Formats: PPM4-64BIT.
 void TIrDecoder::Demod36()
 {
     Demod35();
@@ -260,9 +265,11 @@ void TIrDecoder::Demod36()
     Demod35();  // the second frame, with its own lead, fills B4 to B7
 }
 
+// Formats: PPM4-28BIT.
 void TIrDecoder::Demod37() { ReadPpm4Frame(*this, 56, 52, 14, 8); }
 
 // KONKA KK-Y261: lead, 16 bits MSB-first, trailer.
+// Formats: KONKA KK-Y261.
 void TIrDecoder::Demod38()
 {
     ReadPair();
@@ -291,6 +298,7 @@ void TIrDecoder::Demod38()
 }
 
 // 6 keys: a long mark, then six bits, each a space and a mark whose length is the bit.
+// Formats: 6 keys.
 void TIrDecoder::Demod39()
 {
     ReadMark();

@@ -83,12 +83,19 @@ bool EveryEighth(uint8_t i) { return i % 8 == 7; }
 
 }  // namespace
 
+// Formats: TC9012, uPD6121G, uPD6121G-001, uPD6122-001 -002, Victor-C8D8, Sharp(IX0773CE),
+// Sharp(LX0773), Sharp, LC7464M Panasonic, LC7461M-C13, MN6014A/W-C6D6, MN6014W-C5D6, Unknown-D8,
+// Unknown-40BIT, Unknown-12BIT, Unknown-32BIT(45K), Unknown-32BIT-01, Unknown-50BIT, Unknown-C6D6,
+// M3004/6C LAB1, CUSTOM-6BIT, MN6125L, M50462, TC9028, M50119L, M50119L-01(21K), CUSTOM-C1D6,
+// MIT-C8D8.
 void TIrDecoder::Demod0() { ReadGenericPulseDistance(*this, false); }
 
 // M50560 family: a separator pair (ZeroMark, LeadSpace) between the two bytes.
+// Formats: M50560, M50560-001P -003P, M50560-008P, uPD6124a.
 void TIrDecoder::Demod1() { ReadGenericPulseDistance(*this, true); }
 
 // No lead; bits 0-2 in B0 (positions 5-7), the rest in B1 from the top.
+// Formats: M9148, M50119P, M50119P-01.
 void TIrDecoder::Demod4()
 {
     for (BitIndex = 0; BitIndex < WorkFormat.BitCount; ++BitIndex) {
@@ -101,6 +108,7 @@ void TIrDecoder::Demod4()
 
 // uPD6124: the lead is read whatever LeadMark holds; only the mark tells the
 // bits apart, and the space of the last bit is the gap to the next frame.
+// Formats: uPD6124, uPD6124-D7C8, uPD6124-D7C13.
 void TIrDecoder::Demod5()
 {
     if (!ReadLeadPair(*this, kLeadWindow, kLeadWindow)) return Fail();
@@ -122,6 +130,7 @@ void TIrDecoder::Demod5()
 
 // HTS-C5D6P: a 1 at an even bit number has the unscaled ExtraSpace; the next
 // frame's lead ends the frame.
+// Formats: HTS-C5D6P.
 void TIrDecoder::Demod7()
 {
     const bool hasLead = WorkFormat.LeadMark != 0;
@@ -144,6 +153,7 @@ void TIrDecoder::Demod7()
 
 // Zenith D10: a 1 is a short pair (space as long as the mark) then an O pair.
 // B0 holds bits 0-1, B1 bits 2-9, MSB-first.
+// Formats: Zenith D10.
 void TIrDecoder::Demod8()
 {
     for (BitIndex = 0; BitIndex < WorkFormat.BitCount; ++BitIndex) {
@@ -166,6 +176,7 @@ void TIrDecoder::Demod8()
 
 // SAF1039: a preamble of three Z/L pairs and a Z pair; then two Z pairs make
 // a 1 and one O pair a 0. All five bits land in B0.
+// Formats: SAF1039.
 void TIrDecoder::Demod9()
 {
     for (int k = 0; k < 3; ++k) {
@@ -194,6 +205,7 @@ void TIrDecoder::Demod9()
 }
 
 // Zenith S10: header L, Z, (LeadMark, 2700); a 1 is L then Z, a 0 is O then E.
+// Formats: Zenith S10.
 void TIrDecoder::Demod10()
 {
     ReadPair();
@@ -253,14 +265,18 @@ void ReadIrt1250Frame(TIrDecoder& d, bool alternatingOne)
 
 }  // namespace
 
+// Formats: IRT1250C5D6( 0Hz), IRT1250C5D6-01( 0Hz), IRT1250C5D6-02( 0Hz).
 void TIrDecoder::Demod11() { ReadIrt1250Frame(*this, false); }
 
 // As 11 with a parity bit; the space of a 1 alternates.
+// Formats: IRT1250C5D7(M708 0Hz).
 void TIrDecoder::Demod12() { ReadIrt1250Frame(*this, true); }
 
+// Formats: ZenithsimC6D5( 0Hz).
 void TIrDecoder::Demod13() { ReadIrt1250Bits(*this, false); }
 
 // RCA family and Unknown-D6C10: optional lead, MSB-first bytes.
+// Formats: Unknown-D6C10(58K), RCA (56K), RCA-01 (56K), RCA-02 (56K), Unknown-C4D8.
 void TIrDecoder::Demod17()
 {
     if (WorkFormat.LeadMark != 0 && !ReadLeadPair(*this, kLeadWindow, kLeadWindow)) return Fail();
@@ -268,6 +284,8 @@ void TIrDecoder::Demod17()
 }
 
 // MV500 / SL490 (0 Hz): narrow mark windows, MSB-first bytes.
+// Formats: MV500-01( 0Hz), MV500-02( 0Hz), MV500-03( 0Hz), MV500-04( 0Hz), MV500-05( 0Hz), SL490(
+// 0Hz), SL490-01( 0Hz).
 void TIrDecoder::Demod18()
 {
     if (WorkFormat.LeadMark != 0 && !ReadLeadPair(*this, kNarrowMark, kLeadWindow)) return Fail();
@@ -275,6 +293,7 @@ void TIrDecoder::Demod18()
 }
 
 // ZenithsimC2D8: a doubled lead; B0 holds bits 0-1, B1 the rest.
+// Formats: ZenithsimC2D8( 0Hz).
 void TIrDecoder::Demod19()
 {
     if (WorkFormat.LeadMark != 0) {
@@ -286,6 +305,7 @@ void TIrDecoder::Demod19()
 
 // Unknown-C5D7: every bit is two pairs; the last bit (23) swaps the second
 // pair's space for the frame's closing one.
+// Formats: Unknown-C5D7( 0Hz), Unknown-C5D7-01( 0Hz).
 void TIrDecoder::Demod20()
 {
     for (BitIndex = 0; BitIndex < WorkFormat.BitCount; ++BitIndex) {
@@ -313,12 +333,14 @@ void TIrDecoder::Demod20()
 }
 
 // Unknown-C2D8: B0 bits 0-1, B1 bits 2-9.
+// Formats: Unknown-C2D8( 0Hz).
 void TIrDecoder::Demod21()
 {
     ReadMsbBits(*this, kNarrowMark, [](uint8_t i) { return i % 8 == 1; });
 }
 
 // Unknown-C8D5: a 1 is two O pairs; five fields of 1, 8, 5, 8 and 5 bits.
+// Formats: Unknown-C8D5.
 void TIrDecoder::Demod22()
 {
     for (BitIndex = 0; BitIndex < WorkFormat.BitCount; ++BitIndex) {
@@ -340,6 +362,7 @@ void TIrDecoder::Demod22()
 
 // Unknown-C3D6: two frames of 10 bits, each behind its own lead; six fields
 // of 3, 6 and 1 bits.
+// Formats: Unknown-C3D6(40K).
 void TIrDecoder::Demod23()
 {
     if (!ReadLeadPair(*this, kLeadWindow, kLeadWindow)) return Fail();
@@ -353,12 +376,14 @@ void TIrDecoder::Demod23()
 }
 
 // Unknown-D5 (0 Hz): five bits MSB-first into B0.
+// Formats: Unknown-D5( 0Hz), Unknown-D5-01( 0Hz).
 void TIrDecoder::Demod24()
 {
     ReadMsbBits(*this, kNarrowMark, [](uint8_t) { return false; });
 }
 
 // M3004-C5D8: a doubled lead; B0 holds bits 0-2, B1 the rest.
+// Formats: M3004-C5D8.
 void TIrDecoder::Demod28()
 {
     if (WorkFormat.LeadMark != 0) {
@@ -375,6 +400,7 @@ void TIrDecoder::Demod28()
 
 // Unknown-40BIT-01: as 17 with a lead in the format's own window and a signed
 // end-gap minimum of 5000.
+// Formats: Unknown-40BIT-01.
 void TIrDecoder::Demod29()
 {
     if (WorkFormat.LeadMark != 0 && !ReadLeadPair(*this, -1, -1)) return Fail();
@@ -389,6 +415,7 @@ void TIrDecoder::Demod29()
 // bits are read and laid out as method 12 lays them: bits 0-7 in B0, bits
 // 8-11 in B1 positions 4-7, no align. A fixed 10-bit read split five and five
 // would leave the key's top bits empty and shift the custom code.
+// Formats: Unknown-C5D7-02( 0Hz).
 void TIrDecoder::Demod30()
 {
     if (!ReadLeadPair(*this, kLeadWindow, kLeadWindow)) return Fail();
@@ -408,6 +435,7 @@ void TIrDecoder::Demod30()
 
 // 2185: a frame of 10 bits and its inverted copy, five bits per byte in
 // positions 3-7. The pair between the frames (stop mark and gap) is not tested.
+// Formats: 2185.
 void TIrDecoder::Demod31()
 {
     constexpr uint8_t kFrameBits = 10;

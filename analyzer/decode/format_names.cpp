@@ -7,7 +7,7 @@ namespace velmora {
 
 namespace {
 
-// The combo box lists of the original matched items without regard to case.
+// The format combo boxes match items without regard to case.
 bool SameName(const std::string& a, const std::string& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {

@@ -4,6 +4,10 @@
 
 namespace velmora {
 
+// Columns, in TIrFormat's order (timings in microseconds):
+//   output method, demodulation method, bit count, repeat kind,
+//   lead mark, lead space, zero mark, zero space, one mark, one space, extra mark, extra space,
+//   tolerance, end gap, name, label count, label wrap, segment labels.
 const std::array<TIrFormat, kStdFormatCount + 1> IrFormats = {{
     {},  // 0: no format
     {10, 2, 13, 0, 0, 0, 837, 1674, 0, 0, 0, 0, 300, 5000u, "SAA3010 RC-5", 0, 0},  // 1

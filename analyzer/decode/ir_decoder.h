@@ -36,7 +36,7 @@ public:
     bool DecodeAirFormat(int32_t entry, const int32_t* durations, int32_t count,
                          TAirResultGrid& grid, float factor);
 
-    // ---- working state (names as the decoding rules use them) ----
+    // ---- working state (named as the format table and the methods use them) ----
     TIrFormat WorkFormat{};
     const int32_t* DecodeLevels = nullptr;
     int32_t DecodeLevelCount = 0;

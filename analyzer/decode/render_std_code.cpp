@@ -95,17 +95,22 @@ void TIrDecoder::RenderStdCode()
     auto B = [this](int k) -> int { return Byte(k); };
 
     switch (WorkFormat.OutputMethod) {
+    // Formats: TC9012, uPD6122-001 -002.
     case 0:  // TC9012, uPD6122: the key byte is followed by its inverse
+    // Formats: uPD6121G, TC9028.
     case 2:  // uPD6121G, TC9028
         w.SetCodes(B(1) << 8 | B(0), B(2));
         if (B(2) != (~B(3) & 0xFF)) return Fail();
         w.Hex(B(0)); w.Hex(B(1)); w.Hex(B(2)); w.Hex(B(3));
         break;
+    // Formats: Victor-C8D8, M50560, M50560-001P -003P, KONKA KK-Y261, M50462, MIT-C8D8.
     case 1:
         w.SetCodes(B(0), B(1));
         PutHexBytes();
         return;
+    // Formats: Sharp(IX0773CE), Sharp(LX0773).
     case 3:   // Sharp, 15 bits
+    // Formats: Sharp.
     case 51: {  // Sharp, 14 bits
         const int key = ((B(1) << 3) | (B(0) >> 5)) & 0xFF;
         w.SetCodes(B(0) & 0x1F, key);
@@ -113,6 +118,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(key);
         break;
     }
+    // Formats: M50119P, M50119P-01.
     case 4: {
         const int key = B(1) >> 1;
         w.SetCodes((B(0) >> 5) & 7, key);
@@ -121,6 +127,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(key);
         break;
     }
+    // Formats: M50119L, M50119L-01(21K).
     case 5: {
         const int key = (B(0) >> 3) | (B(1) << 5);
         w.SetCodes(B(0) & 7, key);
@@ -129,6 +136,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(key);
         break;
     }
+    // Formats: uPD6124, uPD6124-D7C8.
     case 6: {
         const int key = B(0) & 0x7F;
         w.SetCodes((B(0) >> 7) | (B(1) << 1), key);
@@ -136,6 +144,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(key);
         break;
     }
+    // Formats: M3004/6C LAB1.
     case 7: {  // M3004: the key bits arrive most significant first
         const int32_t key = ReverseLowBits(((B(0) >> 5) | (B(1) << 3)) & 0x3F, WorkFormat.BitCount - 5);
         w.SetCodes(B(0) & 0x1F, key);
@@ -143,6 +152,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(key);
         break;
     }
+    // Formats: MN6014A/W-C6D6.
     case 8: {  // MN6014A/W-C6D6: inverted copies of both fields follow
         const int x = B(0) & 0x3F;
         const int y = (B(0) >> 6) | ((B(1) << 2) & 0x3C);
@@ -153,6 +163,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(x); w.Hex(y);
         break;
     }
+    // Formats: MN6014W-C5D6.
     case 9: {  // MN6014W-C5D6
         const int x = B(0) & 0x1F;
         const int y = (B(0) >> 5) | ((B(1) << 3) & 0x38);
@@ -163,6 +174,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(x); w.Hex(y);
         break;
     }
+    // Formats: SAA3010 RC-5.
     case 10: {  // RC-5: start bit, toggle and field bits, most significant first
         const int key = B(2) & 0x3F;
         w.SetCodes(((B(0) << 5) | (B(1) & 0x1F)) & 0xFF, key);
@@ -172,31 +184,37 @@ void TIrDecoder::RenderStdCode()
         w.Hex(key);
         break;
     }
+    // Formats: uPD1986C.
     case 11:  // uPD1986C: a frame without bit 2 set is no frame
         if ((B(0) & 4) == 0) return Fail();
         w.SetCodes(-1, B(0) >> 3);
         w.Hex(B(0) >> 3);
         break;
+    // Formats: uPD6124a.
     case 12:
         w.SetCodes(B(1) & 0x0F, B(0));
         if (B(0) != 0x22) return Fail();
         PutHexBytes();
         return;
+    // Formats: M50560-008P.
     case 13:
         w.SetCodes(B(0), B(1));
         if ((B(0) & 0xE0) != 0xC0) return Fail();
         PutHexBytes();
         return;
+    // Formats: M9148.
     case 14:
         w.SetCodes(B(0) >> 5, B(1));
         w.Bit(B(0) & 0x20); w.Bit(B(0) & 0x40); w.Bit(B(0) & 0x80); w.Space();
         w.Bits(B(1), 8); w.Space();
         w.Hex(B(1));
         break;
+    // Formats: LC7464M Panasonic.
     case 15:
         w.SetCodes(Word(B(0), B(1), B(2), B(3)), B(4));
         w.Hex(B(1)); w.Hex(B(0)); w.Hex(B(3)); w.Hex(B(2)); w.Hex(B(5)); w.Hex(B(4));
         break;
+    // Formats: LC7461M-C13.
     case 16: {  // LC7461M-C13: 13-bit custom code
         const int key = ((B(3) >> 2) | (B(4) << 6)) & 0xFF;
         w.SetCodes(((B(1) & 0x1F) << 8) + B(0), key);
@@ -204,6 +222,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(key);
         break;
     }
+    // Formats: CUSTOM-C1D6.
     case 17: {
         const int custom = B(0) & 1;
         const int key = (B(0) >> 1) & 0x3F;
@@ -211,21 +230,28 @@ void TIrDecoder::RenderStdCode()
         w.Hex(custom); w.Space(); w.Hex(key);
         break;
     }
+    // Formats: uPD6121G-001, Unknown-32BIT(45K).
     case 18:
         w.SetCodes(B(0) | B(1) << 8 | B(2) << 16, B(3));
         w.Hex(B(0)); w.Hex(B(1)); w.Hex(B(2)); w.Hex(B(3));
         break;
+    // Formats: 6 keys, CUSTOM-6BIT.
     case 19:
+    // Formats: no built-in format.
     case 30:
+    // Formats: Unknown-D8-01(28K).
     case 42:
+    // Formats: Unknown-D5(36K).
     case 43:
         w.SetCodes(-1, B(0));
         w.Hex(B(0));
         break;
+    // Formats: MN6125L.
     case 20:
         w.SetCodes(-1, B(0) & 0x1F);
         w.Hex(B(0) & 0x1F); w.Hex(((B(0) >> 5) | (B(1) << 3)) & 0x1F);
         break;
+    // Formats: HTS-C5D6P.
     case 21: {
         const int custom = B(0) & 0x1F;
         const int key = ((B(1) << 3) | (B(0) >> 5)) & 0x3F;
@@ -233,20 +259,27 @@ void TIrDecoder::RenderStdCode()
         w.Hex(custom); w.Space(); w.Hex(key); w.Space(); w.Bit(B(1) & 8);
         break;
     }
+    // Formats: Zenith D10.
     case 22:
         w.SetCodes(B(0) & 3, B(1));
         w.Hex(B(0) & 3); w.Space(); w.Hex(B(1));
         break;
+    // Formats: SAF1039.
     case 23:
+    // Formats: MV500-01( 0Hz), MV500-02( 0Hz), MV500-03( 0Hz), MV500-04( 0Hz), MV500-05( 0Hz),
+    // SL490( 0Hz), SL490-01( 0Hz).
     case 32:
+    // Formats: Unknown-D5( 0Hz), Unknown-D5-01( 0Hz).
     case 38:
         w.SetCodes(-1, B(0) & 0x1F);
         w.Hex(B(0) & 0x1F);
         break;
+    // Formats: Zenith S10.
     case 24:
         w.SetCodes(B(1) & 3, B(0));
         w.Hex(B(0)); w.Space(); w.Hex(B(1) & 3);
         break;
+    // Formats: IRT1250C5D6( 0Hz), IRT1250C5D6-01( 0Hz), IRT1250C5D6-02( 0Hz).
     case 25: {
         const int custom = B(0) & 0x1F;
         const int key = ((B(0) >> 5) | ((B(1) >> 2) & 0x38)) & 0x3F;
@@ -254,6 +287,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(custom); w.Space(); w.Hex(key);
         break;
     }
+    // Formats: IRT1250C5D7(M708 0Hz).
     case 26: {
         const int custom = B(0) & 0x1F;
         const int key = ((B(0) >> 5) | ((B(1) >> 1) & 0x78)) & 0x3F;
@@ -261,6 +295,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(custom); w.Space(); w.Hex(key); w.Space(); w.Bit(B(1) & 0x80);
         break;
     }
+    // Formats: ZenithsimC6D5( 0Hz).
     case 27: {
         const int custom = B(0) & 0x3F;
         const int key = ((B(0) >> 6) | ((B(1) >> 3) & 0x1C)) & 0x1F;
@@ -268,6 +303,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(custom); w.Space(); w.Hex(key);
         break;
     }
+    // Formats: Gemini-C6 (31.36K).
     case 28: {
         const int custom = (B(0) >> 1) & 1;
         const int key = (B(0) >> 2) & 0x3F;
@@ -275,6 +311,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(custom); w.Space(); w.Hex(key);
         break;
     }
+    // Formats: Gemini-C17 (31.36K), Gemini-C10 (31.36K).
     case 29: {  // Gemini: 10-bit custom code as three digits
         const int custom = B(0) + ((B(1) >> 6) << 8);
         const int key = (B(2) >> 1) | ((B(3) << 1) & 0x80);
@@ -283,6 +320,7 @@ void TIrDecoder::RenderStdCode()
         w.Space(); w.Bit(B(3) & 0x80); w.Hex(key);
         break;
     }
+    // Formats: RCA (56K), RCA-01 (56K), RCA-02 (56K), Unknown-C4D8.
     case 31: {
         const int custom = B(0) >> 4;
         const int key = ((B(0) << 4) | (B(1) >> 4)) & 0xFF;
@@ -290,14 +328,18 @@ void TIrDecoder::RenderStdCode()
         w.Hex(custom); w.Space(); w.Hex(key);
         break;
     }
+    // Formats: ZenithsimC2D8( 0Hz).
     case 33:
+    // Formats: Unknown-C2D8( 0Hz).
     case 35:
+    // Formats: M3004-C5D8.
     case 46: {
         const int custom = WorkFormat.OutputMethod == 46 ? (B(0) & 7) : (B(0) & 3);
         w.SetCodes(custom, B(1));
         w.Hex(custom); w.Hex(B(1));
         break;
     }
+    // Formats: Unknown-C5D7( 0Hz), Unknown-C5D7-01( 0Hz).
     case 34: {
         const int key = (B(0) >> 7) | ((B(1) << 1) & 0x1E);
         w.SetCodes(B(0) & 0x7F, key);
@@ -305,45 +347,55 @@ void TIrDecoder::RenderStdCode()
         w.Hex((B(1) >> 4) | ((B(2) << 4) & 0x70)); w.Hex(B(2) >> 3);
         break;
     }
+    // Formats: Unknown-C8D5.
     case 36:
         w.SetCodes(B(3), B(2) & 0x1F);
         w.Hex(B(0) & 1); w.Hex(B(1)); w.Hex(B(2) & 0x1F); w.Hex(B(3)); w.Hex(B(4) & 0x1F);
         break;
+    // Formats: Unknown-C3D6(40K).
     case 37:
         w.SetCodes(B(0) & 7, B(1) & 0x3F);
         w.Hex(B(0) & 7); w.Hex(B(1) & 0x3F); w.Hex(B(2) & 1);
         w.Hex(B(3) & 7); w.Hex(B(4) & 0x3F); w.Hex(B(5) & 1);
         break;
+    // Formats: Unknown-D8.
     case 39:
         w.SetCodes(B(1), B(0));
         w.Hex(B(0)); w.Hex(B(1));
         break;
+    // Formats: Unknown-D7, Unknown-D7-01(28K).
     case 40:
         w.SetCodes(-1, B(0) >> 2);
         w.Hex(B(0) >> 2);
         break;
+    // Formats: Unknown-D6C10(58K).
     case 41:
         w.SetCodes(((B(0) & 3) << 8) + B(1), B(0) >> 2);
         w.Hex(B(0) >> 2);
         w.HexDigits(B(0) & 3); w.Hex(B(1));
         break;
+    // Formats: Unknown-40BIT, Unknown-40BIT-01.
     case 44:
         w.SetCodes(Word(B(0), B(2), B(3), B(4)), B(1));
         for (int k = 0; k < 5; ++k) w.Hex(B(k));
         break;
+    // Formats: Unknown-12BIT.
     case 45:
         w.SetCodes(B(1) & 0x0F, B(0));
         w.Hex(B(0)); w.Hex(B(1) & 0x0F);
         break;
+    // Formats: Unknown-32BIT-01.
     case 47:
         w.SetCodes(B(2), B(0));
         for (int k = 0; k < 4; ++k) w.Hex(B(k));
         break;
+    // Formats: Unknown-50BIT.
     case 48:
         w.SetCodes(Word(B(0), B(1), B(2), B(3)), B(4));
         for (int k = 0; k < 6; ++k) w.Hex(B(k));
         w.Hex(B(6) & 3);
         break;
+    // Formats: uPD6124-D7C13.
     case 49: {  // uPD6124-D7C13: 7 key bits, then a 13-bit custom code
         const int custom = static_cast<int>((static_cast<uint32_t>(Word(B(0), B(1), B(2), B(3))) >> 7) & 0x1FFF);
         const int key = B(0) & 0x7F;
@@ -352,7 +404,9 @@ void TIrDecoder::RenderStdCode()
         w.HexDigits(custom >> 8); w.Hex(custom);
         break;
     }
+    // Formats: Unknown-C5D7-02( 0Hz).
     case 50:
+    // Formats: Unknown-C6D6.
     case 55: {
         const int custom = WorkFormat.OutputMethod == 50 ? (B(0) & 0x1F) : (B(0) & 0x3F);
         const int key = WorkFormat.OutputMethod == 50 ? ((B(0) >> 5) | ((B(1) >> 1) & 0xF8)) & 0x7F
@@ -361,6 +415,7 @@ void TIrDecoder::RenderStdCode()
         w.Hex(custom); w.Space(); w.Hex(key); w.Space();
         break;
     }
+    // Formats: 2185.
     case 52: {  // 2185: two 5+5-bit frames, the second the inverse of the first
         for (int k = 0; k < 4; ++k) DecodedBytes[static_cast<size_t>(k)] = static_cast<uint8_t>((B(k) >> 3) & 0x1F);
         if ((B(0) ^ B(2)) != 0x1F || (B(1) ^ B(3)) != 0x1F) return Fail();
@@ -368,6 +423,7 @@ void TIrDecoder::RenderStdCode()
         for (int k = 0; k < 4; ++k) w.Hex(B(k));
         break;
     }
+    // Formats: Nokia.
     case 53:  // Nokia: twelve symbols of two bits, first symbol in the top bits
         w.SetCodes(-1, 0);
         for (int i = 0; i < 12; ++i) {
@@ -375,12 +431,14 @@ void TIrDecoder::RenderStdCode()
             w.Digit((B(i / 4) >> (6 - 2 * (i % 4))) & 3);
         }
         break;
+    // Formats: PHILIPS.
     case 54:  // PHILIPS: the demodulation leaves every bit inverted
         for (int k = 0; k < 4; ++k) DecodedBytes[static_cast<size_t>(k)] = static_cast<uint8_t>(~B(k));
         w.SetCodes(B(2), B(3));
         w.Digit(B(0)); w.Space(); w.Bit(B(1) & 1); w.Space();
         w.Hex(B(2)); w.Hex(B(3));
         break;
+    // Formats: WARP.
     case 56: {  // WARP: one group per 28 levels, as far as bytes and text reach
         w.SetCodes(B(0), 0);
         const int groups = std::clamp(DecodeLevelCount / kWarpLevelsPerGroup, 0, kWarpMaxGroups);
@@ -389,10 +447,12 @@ void TIrDecoder::RenderStdCode()
         }
         break;
     }
+    // Formats: PPM4-32BIT, PPM4-28BIT.
     case 57:
         w.SetCodes(-1, 0);
         for (int k = 0; k < 4; ++k) w.Hex(B(k));
         break;
+    // Formats: PPM4-64BIT.
     case 58:
         w.SetCodes(-1, 0);
         for (int k = 0; k < 8; ++k) w.Hex(B(k));

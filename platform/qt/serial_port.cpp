@@ -107,7 +107,7 @@ void TermiosSerialPort::Write(std::span<const uint8_t> bytes)
 {
     if (fd_ < 0) return;
     // The driver's output queue is small; what it cannot take now waits here
-    // (bounded, like the original's 1024-byte queue plus slack).
+    // (bounded, like the Windows version's 1024-byte queue plus slack).
     constexpr size_t kPendingLimit = 64 * 1024;
     if (pending_.size() + bytes.size() <= kPendingLimit) pending_.insert(pending_.end(), bytes.begin(), bytes.end());
     Flush();

@@ -17,8 +17,8 @@ static_assert(kCodFileSize == 14288);
 
 std::vector<uint8_t> EncodeCodFile(const THeadInfo& head, const IrTable& table);
 
-// Lays the file's bytes over the current header and table, as the original
-// read them straight into memory: a shorter file changes only the bytes it
+// Lays the file's bytes over the current header and table, as the Windows
+// version read them straight into memory: a shorter file changes only the bytes it
 // covers (the rest keep their values, so slots it does not reach stay as the
 // caller left them), and bytes past 14,288 are not looked at.
 void ApplyCodFile(std::span<const uint8_t> file, THeadInfo& head, IrTable& table);

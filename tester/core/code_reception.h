@@ -51,7 +51,7 @@ private:
     uint32_t passTick_ = 0;
 };
 
-// The pass count: +1 per pass (wrapping like the 32-bit original rather
+// The pass count: +1 per pass (wrapping like the 32-bit Windows version rather
 // than overflowing); true when the new count is a multiple of 10, which is
 // when it is saved.
 bool CountPass(int32_t& count);

@@ -14,7 +14,7 @@ struct SpeedReading {
 };
 
 // "CPU speed: 2993.42 MHz"; nullopt when no time passed between the readings
-// (the original divided by zero there).
+// (the Windows version divided by zero there).
 std::optional<std::string> CpuSpeedLine(const SpeedReading& previous, const SpeedReading& now);
 
 uint64_t ReadTimeStampCounter();

@@ -21,7 +21,7 @@ struct TIrInfo {
     std::array<uint8_t, 2> Reserved{};  // carried over from the file, never written by us
     int32_t CustomCode = 0;
     int32_t KeyCode = 0;
-    // In the original a pointer to the key's panel; meaningless in a file.
+    // In the Windows version a pointer to the key's panel; meaningless in a file.
     // We carry whatever bytes the slot holds and never interpret them.
     std::array<uint8_t, 4> Panel{};
     int32_t Left = 0;

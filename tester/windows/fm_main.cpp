@@ -227,7 +227,7 @@ void TfmMain::CheckBox1Click()
 void TfmMain::ToolButton12Click()
 {
     const QString help = QString::fromStdString(services_.programDir) + QStringLiteral("/help.htm");
-    // The desktop's opener would complain about a missing page; the original stayed silent.
+    // The desktop's opener would complain about a missing page; the Windows version stayed silent.
     if (QFileInfo(help).isFile()) services_.opener->OpenFile(help);
 }
 

@@ -32,7 +32,7 @@ void KeyPanel::SetReceived(bool red)
 }
 
 // Qt keeps delivering the mouse to the pressed widget until release, also
-// outside it, as the original's captured panels did.
+// outside it, as the Windows version's captured panels did.
 void KeyPanel::mousePressEvent(QMouseEvent* event)
 {
     handler_(this, MouseEvent::kDown, event->position().toPoint().x(), event->position().toPoint().y());

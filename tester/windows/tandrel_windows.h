@@ -1,4 +1,4 @@
-// The tester's six windows, created in the original's order.
+// The tester's six windows, created in the order the Windows version made them.
 #pragma once
 
 #include <memory>

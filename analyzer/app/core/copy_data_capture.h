@@ -1,4 +1,4 @@
-// A capture handed over by another program (WM_COPYDATA in the original, the
+// A capture handed over by another program (WM_COPYDATA on Windows, the
 // message bus here): a "KemLZH1.00" container whose decoded bytes S are
 //   0       2      MaskLow, uint16 LE
 //   2       4 * N  durations XOR mask, uint32 LE, N = S div 4 - 1

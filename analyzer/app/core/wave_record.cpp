@@ -118,7 +118,7 @@ TWaveRecord MakeCaptureRecord(std::span<const int32_t> durations, const TCapture
 
 int32_t CaptureDuration(const TWaveRecord& record)
 {
-    // Summed with wrap-around like the 32-bit original; a real capture is far
+    // Summed with wrap-around like the 32-bit Windows version; a real capture is far
     // below the limit (1024 levels of at most a few seconds).
     uint32_t sum = 0;
     const int32_t n = ValidLevelCount(record);

@@ -1,4 +1,4 @@
-// Captures of real remote controls, with the values the decoding rules give
+// Captures of real remote controls, with the values each format's rules give
 // for them. The file lies beside the project, outside the repository.
 #include <gtest/gtest.h>
 

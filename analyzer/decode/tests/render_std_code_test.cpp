@@ -11,7 +11,7 @@
 namespace velmora {
 namespace {
 
-struct EdgeCase {
+struct RenderCase {
     const char* what;
     int method;
     int bitCount;
@@ -23,7 +23,7 @@ struct EdgeCase {
     const char* text;  // ignored when the call fails
 };
 
-const EdgeCase kEdgeCases[] = {
+const RenderCase kRenderCases[] = {
     {"inverted key holds", 0, 32, {0x00, 0xFF, 0x12, 0xED}, 0, false, 0xFF00, 0x12, "00 FF 12 ED "},
     {"inverted key broken, codes already set", 0, 32, {0x00, 0xFF, 0x12, 0xEC}, 0, true, 0xFF00, 0x12, ""},
     {"method 2 checks like 0", 2, 32, {0x00, 0xFF, 0x12, 0x12}, 0, true, 0xFF00, 0x12, ""},
@@ -55,9 +55,9 @@ const EdgeCase kEdgeCases[] = {
     {"no such method", 59, 8, {0x12}, 0, true, kUntouched, kUntouched, ""},
 };
 
-TEST(RenderStdCode, EdgeCases)
+TEST(RenderStdCode, RedundancyChecksAndTextLayouts)
 {
-    for (const EdgeCase& c : kEdgeCases) {
+    for (const RenderCase& c : kRenderCases) {
         SCOPED_TRACE(c.what);
         const Rendered r = RenderBytes(c.method, c.bitCount, c.bytes, c.levels);
         EXPECT_EQ(r.failed, c.fails);

@@ -51,7 +51,7 @@ std::vector<uint8_t> Padded(std::vector<uint8_t> b)
 
 const std::vector<int> kUpdBits = LsbFirstBits({0x12, 0x34, 0x56, 0xA9}, 32);
 
-TEST(PulseDistanceEdges, Upd6121gFrameEndingAtItsStopMark)
+TEST(PulseDistanceWindows, Upd6121gFrameEndingAtItsStopMark)
 {
     std::vector<int32_t> levels = EncodePulseDistance(kUpd6121g, kUpdBits).levels;
     levels.pop_back();  // the capture ends with the stop mark of 640
@@ -67,7 +67,7 @@ TEST(PulseDistanceEdges, Upd6121gFrameEndingAtItsStopMark)
     EXPECT_EQ(o.bytes, Padded({0x12, 0x34, 0x56, 0xA9}));
 }
 
-TEST(PulseDistanceEdges, LeadWindowIsFixedBitWindowsScale)
+TEST(PulseDistanceWindows, LeadWindowIsFixedBitWindowsScale)
 {
     // Level 0/1: lead mark/space; level 2/3: first bit (a 0: ZeroMark, ZeroSpace).
     struct Case { float factor; size_t level; int32_t delta; bool ok; };
@@ -96,7 +96,7 @@ TEST(PulseDistanceEdges, LeadWindowIsFixedBitWindowsScale)
     }
 }
 
-TEST(PulseDistanceEdges, HtsEvenOneUsesTheUnscaledExtraSpace)
+TEST(PulseDistanceWindows, HtsEvenOneUsesTheUnscaledExtraSpace)
 {
     // Bits 0 and 1 are ones: bit 0 (even) needs ExtraSpace 4500 as it stands,
     // bit 1 (odd) the scaled OneSpace 5700; both within the scaled window 600.
@@ -119,7 +119,7 @@ TEST(PulseDistanceEdges, HtsEvenOneUsesTheUnscaledExtraSpace)
     }
 }
 
-TEST(PulseDistanceEdges, EndGapIsScaled)
+TEST(PulseDistanceWindows, EndGapIsScaled)
 {
     struct Case { float factor; int32_t gap; bool ok; };
     const Case cases[] = {
@@ -135,7 +135,7 @@ TEST(PulseDistanceEdges, EndGapIsScaled)
     }
 }
 
-TEST(PulseDistanceEdges, M50560SeparatorIsRequired)
+TEST(PulseDistanceWindows, M50560SeparatorIsRequired)
 {
     // The separator pair follows bit 7: mark near ZeroMark 590, space near LeadSpace 4150.
     struct Case { const char* what; std::function<void(EncodedFrame&, size_t)> edit; bool ok; };
@@ -160,7 +160,7 @@ TEST(PulseDistanceEdges, M50560SeparatorIsRequired)
     }
 }
 
-TEST(PulseDistanceEdges, Saf1039OnesAreTwoZeroPairs)
+TEST(PulseDistanceWindows, Saf1039OnesAreTwoZeroPairs)
 {
     struct Case { const char* bits; bool breakSecondZero; bool ok; uint8_t b0; };
     const Case cases[] = {
@@ -181,7 +181,7 @@ TEST(PulseDistanceEdges, Saf1039OnesAreTwoZeroPairs)
     }
 }
 
-TEST(PulseDistanceEdges, Upd6124TestsOnlyTheLastSpace)
+TEST(PulseDistanceWindows, Upd6124TestsOnlyTheLastSpace)
 {
     const std::vector<int> bits = Bits("11100101 0011");
     struct Case { int32_t otherSpaces; int32_t lastSpace; bool cutAtLastMark; bool ok; };
@@ -209,7 +209,7 @@ TEST(PulseDistanceEdges, Upd6124TestsOnlyTheLastSpace)
     }
 }
 
-TEST(PulseDistanceEdges, TopFourBitsOfEveryLevelAreIgnored)
+TEST(PulseDistanceWindows, TopFourBitsOfEveryLevelAreIgnored)
 {
     for (uint32_t top : {0x10000000u, 0x70000000u, 0xF0000000u}) {
         std::vector<int32_t> levels = EncodePulseDistance(kUpd6121g, kUpdBits).levels;
@@ -220,7 +220,7 @@ TEST(PulseDistanceEdges, TopFourBitsOfEveryLevelAreIgnored)
     }
 }
 
-TEST(PulseDistanceEdges, RenderRejectionFailsTheDecode)
+TEST(PulseDistanceWindows, RenderRejectionFailsTheDecode)
 {
     struct Case { int format; std::vector<uint8_t> bytes; size_t bitCount; };
     const Case cases[] = {
@@ -234,7 +234,7 @@ TEST(PulseDistanceEdges, RenderRejectionFailsTheDecode)
     }
 }
 
-TEST(PulseDistanceEdges, FrameStructureIsChecked)
+TEST(PulseDistanceWindows, FrameStructureIsChecked)
 {
     // Pairs around the bits that each method requires or skips.
     struct Case {
@@ -304,7 +304,7 @@ TEST(PulseDistanceEdges, FrameStructureIsChecked)
     }
 }
 
-TEST(PulseDistanceEdges, DamagedCapturesStayInsideTheBuffers)
+TEST(PulseDistanceWindows, DamagedCapturesStayInsideTheBuffers)
 {
     // Frames of every pulse-distance format with levels jittered, dropped and
     // repeated: whatever a method makes of them, it writes no byte beyond the
