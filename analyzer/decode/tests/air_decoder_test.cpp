@@ -12,9 +12,9 @@
 namespace velmora {
 namespace {
 
-using testing::AirFrame;
-using testing::Frame09NV;
-using testing::State388;
+using test::AirFrame;
+using test::Frame09NV;
+using test::State388;
 
 constexpr int k388 = 1;
 constexpr int k09NV = 2;

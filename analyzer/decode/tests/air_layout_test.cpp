@@ -13,9 +13,9 @@
 namespace velmora {
 namespace {
 
-using testing::AirFrame;
-using testing::Frame09NV;
-using testing::State388;
+using test::AirFrame;
+using test::Frame09NV;
+using test::State388;
 
 TAirResultGrid Decode(int entry, const AirFrame& f)
 {

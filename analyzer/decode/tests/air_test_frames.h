@@ -8,7 +8,7 @@
 
 #include "analyzer/decode/ir_format.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 class AirFrame {
 public:
@@ -66,4 +66,4 @@ inline std::vector<uint8_t> Frame09NV(uint8_t b5, uint8_t b6, uint8_t b7, uint8_
     return bytes;
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

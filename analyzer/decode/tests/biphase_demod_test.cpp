@@ -8,21 +8,17 @@
 
 #include "analyzer/decode/ir_decoder.h"
 #include "encoders_biphase.h"
+#include "format_indices.h"
 
 namespace velmora {
 namespace {
 
-using encode::Demodulate;
-using encode::FirstBytes;
+using namespace test;
+
+using test::Demodulate;
+using test::FirstBytes;
 using Levels = std::vector<int32_t>;
 using Bytes = std::vector<uint8_t>;
-
-constexpr int kRc5 = 1;
-constexpr int kGeminiC17 = 2;
-constexpr int kGeminiC6 = 4;
-constexpr int kUnknownD7 = 34;
-constexpr int kUnknownD5 = 38;
-constexpr int kUpd1986c = 50;
 
 const Levels kRc5Capture = {837, 837, 1674, 837, 837, 837, 837, 1674, 1674, 1674, 1674,
                             837, 837, 837, 837, 837, 837, 837, 837, 1674, 837};
@@ -76,8 +72,8 @@ TEST(BiphaseDemod, PinnedCaptures)
         {"Gemini-C17 gap 30001", kGeminiC17, Joined(Joined(kC17First, {30001}), kC17Second), false, {}},
         {"Gemini-C17 one frame only", kGeminiC17, Joined(kC17First, {20000}), false, {}},
         {"Gemini-C17 frames whose first half is a space", kGeminiC17,
-         Joined(Joined(encode::GeminiFrame(kGeminiC17, {0, 1, 1, 0, 1, 0, 1, 0, 0, 1}).Levels(), {20000}),
-                encode::GeminiFrame(kGeminiC17, {0, 1, 1, 0, 1, 0, 1, 0, 0, 1}).Levels()),
+         Joined(Joined(test::GeminiFrame(kGeminiC17, {0, 1, 1, 0, 1, 0, 1, 0, 0, 1}).Levels(), {20000}),
+                test::GeminiFrame(kGeminiC17, {0, 1, 1, 0, 1, 0, 1, 0, 0, 1}).Levels()),
          false, {}},
         {"uPD1986C", kUpd1986c, {1110, 1110, 1110, 2220, 1110, 1110, 1110}, true, {0xA4}},
         {"uPD1986C end gap 5000", kUpd1986c, {1110, 1110, 1110, 2220, 1110, 1110, 1110, 5000}, false, {}},

@@ -7,7 +7,7 @@
 namespace velmora {
 namespace {
 
-using namespace encode;
+using namespace test;
 
 TWave TwoGeminiFrames(int format, const TBits& first, int32_t gap, const TBits& second)
 {

@@ -18,7 +18,7 @@
 namespace velmora {
 namespace {
 
-using namespace encode;
+using namespace test;
 
 struct Seed {
     int format;

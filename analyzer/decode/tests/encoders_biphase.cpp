@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace velmora::encode {
+namespace velmora::test {
 
 namespace {
 
@@ -191,4 +191,4 @@ void ExpectFormatCase(const TFormatCase& c)
         << "cut to " << c.cutTo;
 }
 
-}  // namespace velmora::encode
+}  // namespace velmora::test

@@ -8,7 +8,7 @@
 
 #include "analyzer/decode/ir_decoder.h"
 
-namespace velmora::encode {
+namespace velmora::test {
 
 using TBits = std::vector<int>;
 
@@ -73,4 +73,4 @@ struct TFormatCase {
 };
 void ExpectFormatCase(const TFormatCase& c);
 
-}  // namespace velmora::encode
+}  // namespace velmora::test

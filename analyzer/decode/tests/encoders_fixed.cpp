@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace velmora::encode {
+namespace velmora::test {
 
 namespace {
 
@@ -76,4 +76,4 @@ TWave SixKeysFrame(const TBits& bits, int32_t leadMark)
     return w;
 }
 
-}  // namespace velmora::encode
+}  // namespace velmora::test

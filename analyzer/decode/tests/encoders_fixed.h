@@ -7,7 +7,7 @@
 
 #include "encoders_biphase.h"
 
-namespace velmora::encode {
+namespace velmora::test {
 
 using TSymbols = std::vector<int>;  // two-bit symbols, 0 to 3
 
@@ -29,4 +29,4 @@ TWave KonkaFrame(const TBits& bits, bool trailer = true);
 // (0) or 12000 (1).
 TWave SixKeysFrame(const TBits& bits, int32_t leadMark = 18000);
 
-}  // namespace velmora::encode
+}  // namespace velmora::test

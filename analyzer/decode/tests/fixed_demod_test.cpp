@@ -8,24 +8,18 @@
 
 #include "analyzer/decode/ir_decoder.h"
 #include "encoders_fixed.h"
+#include "format_indices.h"
 
 namespace velmora {
 namespace {
 
-using encode::Demodulate;
-using encode::FirstBytes;
-using encode::TWave;
+using namespace test;
+
+using test::Demodulate;
+using test::FirstBytes;
+using test::TWave;
 using Levels = std::vector<int32_t>;
 using Bytes = std::vector<uint8_t>;
-
-constexpr int kPpm64 = 15;
-constexpr int kPpm32 = 16;
-constexpr int kPpm28 = 17;
-constexpr int kKonka = 18;
-constexpr int kSixKeys = 19;
-constexpr int kNokia = 31;
-constexpr int kPhilips = 32;
-constexpr int kWarp = 62;
 
 const Levels kPhilipsCapture = {2660, 890, 450, 450, 450, 450, 450, 450, 450, 450, 890, 1350, 890, 890, 890, 450,
                                 450,  890, 890, 890, 450, 450, 450, 450, 890, 450, 450, 890, 890, 890, 890, 5000};
@@ -59,9 +53,9 @@ struct PinnedCase {
 
 TEST(FixedDemod, PinnedCaptures)
 {
-    const TWave warp = encode::WarpFrame({0, 1, 2, 3, 3, 3, 0, 0, 1, 2, 1, 2}, 20000);
-    const TWave ppm32 = encode::Ppm4Frame({0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2, 0, 0, 3, 3}, 6000);
-    const TWave konkaBits = encode::KonkaFrame({1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 0, 0});
+    const TWave warp = test::WarpFrame({0, 1, 2, 3, 3, 3, 0, 0, 1, 2, 1, 2}, 20000);
+    const TWave ppm32 = test::Ppm4Frame({0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2, 0, 0, 3, 3}, 6000);
+    const TWave konkaBits = test::KonkaFrame({1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 0, 0});
     TWave nokia439;
     nokia439.Mark(400).Space(300).Mark(150).Space(439);
     for (int s = 1; s < 12; ++s) nokia439.Mark(150).Space(290);
@@ -69,24 +63,24 @@ TEST(FixedDemod, PinnedCaptures)
     nokia440.Mark(400).Space(300).Mark(150).Space(440);
     for (int s = 1; s < 12; ++s) nokia440.Mark(150).Space(290);
     TWave warpBadSecond = TWave(warp);
-    warpBadSecond.Then(encode::WarpFrame({0, 1, 2, 3, 3, 3, 0, 0, 1, 2, 1, 2}, 20000));
+    warpBadSecond.Then(test::WarpFrame({0, 1, 2, 3, 3, 3, 0, 0, 1, 2, 1, 2}, 20000));
     Levels warpBad = warpBadSecond.Levels();
     warpBad[28 + 5] = 1300;  // a symbol space of the second frame that is no symbol
 
     const PinnedCase cases[] = {
-        {"Nokia symbols", kNokia, encode::NokiaFrame({0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2}).Levels(), true,
+        {"Nokia symbols", kNokia, test::NokiaFrame({0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2}).Levels(), true,
          {0x1B, 0xE4, 0x5A}},
         {"Nokia space 439 is symbol 0", kNokia, nokia439.Levels(), true, {0x00}},
         {"Nokia space 440 is symbol 1", kNokia, nokia440.Levels(), true, {0x40}},
         {"Nokia capture ends inside the frame", kNokia,
-         Cut(encode::NokiaFrame({0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2}).Levels(), 20), false, {}},
+         Cut(test::NokiaFrame({0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2}).Levels(), 20), false, {}},
         {"PHILIPS", kPhilips, kPhilipsCapture, true, {0x00, 0x00, 0xA5, 0xCA}},
         {"PHILIPS without its last level", kPhilips, Cut(kPhilipsCapture, kPhilipsCapture.size() - 1), true,
          {0x00, 0x00, 0xA5, 0xCA}},
         {"PHILIPS last space of any length", kPhilips, WithLast(kPhilipsCapture, 100000), true,
          {0x00, 0x00, 0xA5, 0xCA}},
         {"PHILIPS frame whose last unit is a mark", kPhilips,
-         encode::PhilipsFrame({0, 0, 0, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}).Levels(), true,
+         test::PhilipsFrame({0, 0, 0, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}).Levels(), true,
          {0x00, 0x00, 0x00, 0xFF}},
         {"PHILIPS unit level of no length", kPhilips, [] {
              Levels l = kPhilipsCapture;
@@ -105,28 +99,28 @@ TEST(FixedDemod, PinnedCaptures)
         {"WARP a bad second frame fails the decode", kWarp, warpBad, false, {}},
         {"PPM4-32BIT", kPpm32, ppm32.Levels(), true, {0x1B, 0xE4, 0x5A, 0x0F}},
         {"PPM4-32BIT last symbol 0 runs into the gap", kPpm32,
-         encode::Ppm4Frame({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0}, 6000).Levels(), true,
+         test::Ppm4Frame({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0}, 6000).Levels(), true,
          {0xFF, 0xFF, 0xFF, 0xFC}},
         {"PPM4-32BIT last symbol 0 at the end of the capture", kPpm32,
-         Cut(encode::Ppm4Frame({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0}, 6000).Levels(),
-             encode::Ppm4Frame({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0}, 6000).Levels().size() - 1),
+         Cut(test::Ppm4Frame({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0}, 6000).Levels(),
+             test::Ppm4Frame({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0}, 6000).Levels().size() - 1),
          true, {0xFF, 0xFF, 0xFF, 0xFC}},
         {"PPM4-32BIT space runs into the gap too early", kPpm32,
          Cut(ppm32.Levels(), 20), false, {}},
-        {"PPM4-28BIT", kPpm28, encode::Ppm4Frame({0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2, 3, 1}, 6000).Levels(), true,
+        {"PPM4-28BIT", kPpm28, test::Ppm4Frame({0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2, 3, 1}, 6000).Levels(), true,
          {0x1B, 0xE4, 0x5A, 0x0D}},
         {"PPM4-64BIT two frames", kPpm64, Repeated(ppm32, 2), true,
          {0x1B, 0xE4, 0x5A, 0x0F, 0x1B, 0xE4, 0x5A, 0x0F}},
         {"PPM4-64BIT first frame only", kPpm64, ppm32.Levels(), false, {}},
         {"KONKA", kKonka, konkaBits.Levels(), true, {0xA5, 0x3C}},
         {"KONKA without the trailer", kKonka,
-         encode::KonkaFrame({1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 0, 0}, false).Levels(), false, {}},
+         test::KonkaFrame({1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 0, 0}, false).Levels(), false, {}},
         {"KONKA trailer mark without its space", kKonka, Cut(konkaBits.Levels(), konkaBits.Levels().size() - 1),
          false, {}},
-        {"6 keys", kSixKeys, encode::SixKeysFrame({1, 0, 1, 1, 0, 0}).Levels(), true, {0x0D}},
-        {"6 keys lead 18999", kSixKeys, encode::SixKeysFrame({1, 0, 1, 1, 0, 0}, 18999).Levels(), true, {0x0D}},
-        {"6 keys lead 19000", kSixKeys, encode::SixKeysFrame({1, 0, 1, 1, 0, 0}, 19000).Levels(), false, {}},
-        {"6 keys lead 17001", kSixKeys, encode::SixKeysFrame({1, 0, 1, 1, 0, 0}, 17001).Levels(), true, {0x0D}},
+        {"6 keys", kSixKeys, test::SixKeysFrame({1, 0, 1, 1, 0, 0}).Levels(), true, {0x0D}},
+        {"6 keys lead 18999", kSixKeys, test::SixKeysFrame({1, 0, 1, 1, 0, 0}, 18999).Levels(), true, {0x0D}},
+        {"6 keys lead 19000", kSixKeys, test::SixKeysFrame({1, 0, 1, 1, 0, 0}, 19000).Levels(), false, {}},
+        {"6 keys lead 17001", kSixKeys, test::SixKeysFrame({1, 0, 1, 1, 0, 0}, 17001).Levels(), true, {0x0D}},
     };
     for (const PinnedCase& c : cases) {
         TIrDecoder d;
@@ -139,7 +133,7 @@ TEST(FixedDemod, PinnedCaptures)
 
 TEST(FixedDemod, WarpStopsAfterThirtyThreeFramesOfALongCapture)
 {
-    const TWave frame = encode::WarpFrame({1, 2, 3, 0, 0, 3, 2, 1, 1, 1, 1, 1}, 20000);
+    const TWave frame = test::WarpFrame({1, 2, 3, 0, 0, 3, 2, 1, 1, 1, 1, 1}, 20000);
     const Levels one = frame.Levels();
     // 36 whole frames and a partial one: 1024 levels, more than the buffer holds.
     Levels levels = Cut(Repeated(frame, 37), 1024);
@@ -156,7 +150,7 @@ TEST(FixedDemod, WarpStopsAfterThirtyThreeFramesOfALongCapture)
 
 TEST(FixedDemod, UnitAccumulatorContentsFromEarlierCallsNeverReachTheResult)
 {
-    const Levels ppm28 = encode::Ppm4Frame({0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2, 3, 1}, 6000).Levels();
+    const Levels ppm28 = test::Ppm4Frame({0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2, 3, 1}, 6000).Levels();
     for (uint64_t before : {uint64_t{0}, ~uint64_t{0}, uint64_t{0xAAAAAAAAAAAAAAAA}}) {
         TIrDecoder d;
         d.UnitAccumulator = before;
@@ -171,16 +165,16 @@ TEST(FixedDemod, FactorHasNoEffect)
         int format;
         Levels levels;
     };
-    const TWave ppm = encode::Ppm4Frame({2, 0, 3, 1, 1, 3, 0, 2, 2, 2, 0, 0, 1, 3, 3, 1}, 6000);
+    const TWave ppm = test::Ppm4Frame({2, 0, 3, 1, 1, 3, 0, 2, 2, 2, 0, 0, 1, 3, 3, 1}, 6000);
     const Case cases[] = {
-        {kNokia, encode::NokiaFrame({3, 2, 1, 0, 0, 1, 2, 3, 2, 2, 1, 1}).Levels()},
+        {kNokia, test::NokiaFrame({3, 2, 1, 0, 0, 1, 2, 3, 2, 2, 1, 1}).Levels()},
         {kPhilips, kPhilipsCapture},
-        {kWarp, Repeated(encode::WarpFrame({3, 2, 1, 0, 0, 0, 1, 1, 2, 2, 3, 3}, 20000), 2)},
+        {kWarp, Repeated(test::WarpFrame({3, 2, 1, 0, 0, 0, 1, 1, 2, 2, 3, 3}, 20000), 2)},
         {kPpm32, ppm.Levels()},
         {kPpm64, Repeated(ppm, 2)},
-        {kPpm28, encode::Ppm4Frame({2, 0, 3, 1, 1, 3, 0, 2, 2, 2, 0, 0, 1, 3}, 6000).Levels()},
-        {kKonka, encode::KonkaFrame({0, 1, 1, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1}).Levels()},
-        {kSixKeys, encode::SixKeysFrame({0, 1, 0, 0, 1, 1}).Levels()},
+        {kPpm28, test::Ppm4Frame({2, 0, 3, 1, 1, 3, 0, 2, 2, 2, 0, 0, 1, 3}, 6000).Levels()},
+        {kKonka, test::KonkaFrame({0, 1, 1, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1}).Levels()},
+        {kSixKeys, test::SixKeysFrame({0, 1, 0, 0, 1, 1}).Levels()},
     };
     for (const Case& c : cases) {
         TIrDecoder reference;

@@ -7,7 +7,7 @@
 namespace velmora {
 namespace {
 
-using namespace encode;
+using namespace test;
 
 TEST(FixedFormats, FramesDecodeAndDamagedCopiesFail)
 {

@@ -10,23 +10,17 @@
 
 #include "analyzer/decode/ir_decoder.h"
 #include "encoders_pairs.h"
+#include "format_indices.h"
 
 namespace velmora {
 namespace {
+
+using namespace test;
 
 using test::Bits;
 using test::EncodedFrame;
 using test::EncodePulseDistance;
 using test::LsbFirstBits;
-
-constexpr int kUpd6121g = 7;
-constexpr int kM50560 = 11;
-constexpr int kUpd6124a = 28;
-constexpr int kUpd6124 = 27;
-constexpr int kUnknown32Bit01 = 42;
-constexpr int kHtsC5d6p = 59;
-constexpr int kSaf1039 = 61;
-constexpr int kZenithS10 = 63;
 
 struct Outcome {
     bool ok;
