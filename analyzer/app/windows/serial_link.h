@@ -20,7 +20,7 @@
 #include "analyzer/app/core/board_protocol.h"
 #include "analyzer/app/core/separation_time.h"
 #include "platform/message_bus.h"
-#include "platform/qt/serial_port.h"
+#include "platform/serial_port.h"
 
 class QTimer;
 

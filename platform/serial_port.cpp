@@ -1,4 +1,4 @@
-#include "platform/qt/serial_port.h"
+#include "platform/serial_port.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/qt/serial_port.h"
+#include "platform/serial_port.h"
 
 namespace velmora {
 namespace {
