@@ -1,4 +1,6 @@
 // Layout files, the header editor and auto-create.
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -95,11 +97,19 @@ void TfmMain::ApplyLayoutSize()
     TOuterSizeLimits limits;
     limits.Minimum = {minimum.width() + extraWidth, minimum.height() + extraHeight};
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QSize available = shown ? shown->availableGeometry().size() : frameGeometry().size();
+    const QRect available = shown ? shown->availableGeometry() : frameGeometry();
     limits.Maximum = {available.width(), available.height()};
     const TOuterSize outer = LayoutWindowSize(HeadInfo.FormWidth, HeadInfo.FormHeight, limits);
     resize(outer.Width - extraWidth, outer.Height - extraHeight);
     layoutSize_ = size();
+    // A window held to the screen's size is moved onto it, or its status bar
+    // and the far keys would lie off the screen.
+    QPoint place = frameGeometry().topLeft();
+    if (outer.Width < HeadInfo.FormWidth)
+        place.setX(std::clamp(place.x(), available.left(), std::max(available.left(), available.right() + 1 - outer.Width)));
+    if (outer.Height < HeadInfo.FormHeight)
+        place.setY(std::clamp(place.y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.Height)));
+    if (place != frameGeometry().topLeft()) move(place);
 }
 
 bool TfmMain::OpenLayout(const QString& path)

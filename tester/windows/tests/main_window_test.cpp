@@ -322,6 +322,15 @@ TEST_F(TandrelWindow, LayoutSizeIsHeldToTheScreenAndKeptInTheFile)
         const QSize outer = main->frameGeometry().size();
         EXPECT_EQ(outer.width(), expected(c.expectWidth, c.width, screen.width(), smallest.width()));
         EXPECT_EQ(outer.height(), expected(c.expectHeight, c.height, screen.height(), smallest.height()));
+        // Held to the screen's size, the window is also on the screen.
+        const QRect onScreen = main->screen()->availableGeometry();
+        const QRect frame = main->frameGeometry();
+        if (c.expectWidth == kScreen) {
+            EXPECT_EQ(frame.left(), onScreen.left());
+        }
+        if (c.expectHeight == kScreen) {
+            EXPECT_EQ(frame.top(), onScreen.top());
+        }
         EXPECT_EQ(main->HeadInfo.FormWidth, c.width);
         EXPECT_EQ(main->HeadInfo.FormHeight, c.height);
 
