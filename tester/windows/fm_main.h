@@ -138,6 +138,8 @@ private:
     bool WriteLayout(const QString& path);
     int OuterWidthExtra() const;
     int OuterHeightExtra() const;
+    // Gives the window the header's outer size as far as a screen can show it.
+    void ApplyLayoutSize();
 
     const TesterServices& services_;
     Dialogs dialogs_{};
@@ -148,6 +150,10 @@ private:
     bool FDragging = false;
     int FDragX = 0;
     int FDragY = 0;
+    // The inner size the header's size was applied as. While the window keeps
+    // it, a save writes the header's own FormWidth and FormHeight back, so a
+    // size the screen could not show is not lost by saving.
+    QSize layoutSize_;
 };
 
 }  // namespace velmora

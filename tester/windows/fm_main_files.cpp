@@ -1,13 +1,18 @@
 // Layout files, the header editor and auto-create.
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
 
 #include "tester/core/cod_file.h"
 #include "tester/core/key_grid.h"
 #include "tester/core/legacy_text.h"
 #include "tester/core/text_field.h"
+#include "tester/core/window_size.h"
 #include "tester/windows/fm_auto_create.h"
 #include "tester/windows/fm_head_edit.h"
 #include "tester/windows/fm_main.h"
@@ -24,14 +29,17 @@ QString Show(const std::string& legacy)
 bool TfmMain::WriteLayout(const QString& path)
 {
     THeadInfo head = HeadInfo;
-    head.FormWidth = frameGeometry().width();
-    head.FormHeight = frameGeometry().height();
+    if (size() != layoutSize_) {
+        head.FormWidth = frameGeometry().width();
+        head.FormHeight = frameGeometry().height();
+    }
     std::string error;
     if (!WriteCodFile(path.toStdString(), head, IrTable, &error)) {
         services_.prompts->ShowError(this, QStringLiteral("Cannot create file %1").arg(path));
         return false;
     }
     HeadInfo = head;
+    layoutSize_ = size();
     FileChanged = false;
     return true;
 }
@@ -81,6 +89,29 @@ void TfmMain::ToolButton2Click()
     OpenLayout(path);
 }
 
+void TfmMain::ApplyLayoutSize()
+{
+    const int extraWidth = OuterWidthExtra();
+    const int extraHeight = OuterHeightExtra();
+    const QSize minimum = minimumSize().expandedTo(minimumSizeHint());
+    TOuterSizeLimits limits;
+    limits.Minimum = {minimum.width() + extraWidth, minimum.height() + extraHeight};
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect available = shown ? shown->availableGeometry() : frameGeometry();
+    limits.Maximum = {available.width(), available.height()};
+    const TOuterSize outer = LayoutWindowSize(HeadInfo.FormWidth, HeadInfo.FormHeight, limits);
+    resize(outer.Width - extraWidth, outer.Height - extraHeight);
+    layoutSize_ = size();
+    // A window held to the screen's size is moved onto it, or its status bar
+    // and the far keys would lie off the screen.
+    QPoint place = frameGeometry().topLeft();
+    if (outer.Width < HeadInfo.FormWidth)
+        place.setX(std::clamp(place.x(), available.left(), std::max(available.left(), available.right() + 1 - outer.Width)));
+    if (outer.Height < HeadInfo.FormHeight)
+        place.setY(std::clamp(place.y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.Height)));
+    if (place != frameGeometry().topLeft()) move(place);
+}
+
 bool TfmMain::OpenLayout(const QString& path)
 {
     // Read before anything is removed, so a file that cannot be read leaves
@@ -93,7 +124,7 @@ bool TfmMain::OpenLayout(const QString& path)
     ClearKeys();
     ApplyCodFile(*bytes, HeadInfo, IrTable);
     ShowHeadInfo();
-    resize(std::max(0, HeadInfo.FormWidth - OuterWidthExtra()), std::max(0, HeadInfo.FormHeight - OuterHeightExtra()));
+    ApplyLayoutSize();
     for (int s = 0; s < kKeySlots; ++s)
         if (IrTable[s].IsPlaced()) MakeKeyPanel(s, IrTable[s].Left, IrTable[s].Top);
     RadioGroup1Click();
@@ -154,6 +185,7 @@ void TfmMain::SpeedButton1Click()
         rows = dialog.UpDown1->value();
         columns = dialog.UpDown2->value();
     } while (!AutoLayoutFits(rows, columns));
+    layoutSize_ = QSize();  // a new layout: a save takes the window's size
     ClearKeys();
     FFileName.clear();
     FileChanged = true;

@@ -4,6 +4,9 @@
 // --interval milliseconds from the analyzer's first command. The board's echo follows the last CmdTimer16 the
 // analyzer wrote; no command is answered.
 //
+// --noise HEX writes those bytes once, just before the first frame, as a
+// line glitch would (for example AABBFFFF, a header of no real frame).
+//
 // --report prints on stdout, flushed, "sent <index> <ns>" right after the
 // last byte of frame <index> (from 0) was written, and "timer <value>" on
 // timing commands read (the analyzer opened its port), <ns> on
@@ -14,6 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <algorithm>
 #include <chrono>
@@ -45,12 +49,28 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: board_emulator [--type raw16|delta|nibble|all] [--interval MS] [--count N] [--report]\n"
+                 "                      [--noise HEX]\n"
                  "                      [file.wir...]\n"
                  "Sends each capture (built-in examples without files) as a board frame, on every line\n"
                  "typed on stdin, or every MS milliseconds with --interval, counted from the analyzer's\n"
                  "first command (it opened the port). --count stops after N frames.\n"
                  "--report prints \"sent <index> <ns>\" after each frame and \"timer <value>\" on each\n"
-                 "timing command read (CLOCK_MONOTONIC nanoseconds).\n");
+                 "timing command read (CLOCK_MONOTONIC nanoseconds).\n"
+                 "--noise HEX writes those bytes once, before the first frame.\n");
+}
+
+bool ParseHex(const std::string& text, Bytes& out)
+{
+    if (text.empty() || text.size() % 2) return false;
+    out.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const std::string pair = text.substr(i, 2);
+        char* end = nullptr;
+        const unsigned long b = std::strtoul(pair.c_str(), &end, 16);
+        if (!std::isxdigit(static_cast<unsigned char>(pair[0])) || *end) return false;
+        out.push_back(static_cast<uint8_t>(b));
+    }
+    return true;
 }
 
 bool ParseInt(const char* text, long min, long max, long& out)
@@ -126,6 +146,7 @@ int main(int argc, char** argv)
     long intervalMs = 0;
     long count = -1;
     bool report = false;
+    Bytes noise;
     std::vector<Capture> captures;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -139,6 +160,8 @@ int main(int argc, char** argv)
             if (!ParseInt(argv[++i], 1, 3600000, intervalMs)) return Usage(), 2;
         } else if (arg == "--count" && i + 1 < argc) {
             if (!ParseInt(argv[++i], 0, 1000000000, count)) return Usage(), 2;
+        } else if (arg == "--noise" && i + 1 < argc) {
+            if (!ParseHex(argv[++i], noise)) return Usage(), 2;
         } else if (arg == "--report") {
             report = true;
         } else if (arg == "-h" || arg == "--help") {
@@ -206,6 +229,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sent %s frame of %zu levels (%zu bytes): %s\n", typeName, frame.Expected.size(),
                      frame.Wire.size(), c.Name.c_str());
         const long index = sent++;
+        if (index == 0 && !noise.empty() && !WriteAll(master, noise)) return false;
         if (!WriteAll(master, frame.Wire)) return false;
         if (report) {
             std::printf("sent %ld %lld\n", index, MonotonicNs());

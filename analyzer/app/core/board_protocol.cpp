@@ -37,7 +37,13 @@ void TSamplerLink::Append(std::span<const uint8_t> bytes)
 TFrameStep TSamplerLink::Step(const TBoardTiming& timing)
 {
     TFrameStep step;
-    auto startsFrame = [this] { return Front()[0] == kFrameStart && IsSamplerFrameType(Front()[1]); };
+    // A start pair whose length no capture can have is noise as well: waiting
+    // for it would swallow the good frames behind it.
+    auto startsFrame = [this] {
+        const uint8_t* q = Front();
+        return q[0] == kFrameStart && IsSamplerFrameType(q[1]) &&
+               q[2] + 256u * q[3] <= MaxSamplerPayload(static_cast<TSamplerFrameType>(q[1]));
+    };
     while (QueuedBytes() > 6 && !startsFrame()) {
         DropFront(1);
     }

@@ -19,10 +19,10 @@ namespace velmora {
 // Bytes one timer tick reads from the port at most.
 inline constexpr size_t kSerialReadChunk = 999;
 
-// The queue never holds more than this. The longest frame is 4 + 65535
-// bytes, so a frame of any declared length can still complete; beyond the
-// limit the oldest bytes go, so a board that babbles faster than one frame
-// per tick costs bounded memory and the newest captures win.
+// The queue never holds more than this, far more than the longest frame
+// (4 + kMaxDeltaPayload bytes); beyond the limit the oldest bytes go, so a
+// board that babbles faster than one frame per tick costs bounded memory and
+// the newest captures win.
 inline constexpr size_t kSerialQueueLimit = 128 * 1024;
 
 enum class TFrameStepStatus : uint8_t {

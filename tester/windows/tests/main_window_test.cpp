@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QScreen>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -262,6 +264,86 @@ TEST_F(TandrelWindow, OpenLayoutLoadsAGivenFileAndLeavesAllAsItWasOnABadOne)
     EXPECT_TRUE(main->Panel(4));
     EXPECT_TRUE(main->IrTable[4].IsPlaced());
     EXPECT_EQ(main->FFileName, QString::fromStdString(good));
+}
+
+// The window size bytes at the front of a layout file.
+std::pair<int32_t, int32_t> StoredFormSize(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    uint8_t b[8] = {};
+    in.read(reinterpret_cast<char*>(b), sizeof b);
+    auto le = [&](int at) {
+        return static_cast<int32_t>(uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
+                                    uint32_t{b[at + 3]} << 24);
+    };
+    return {le(0), le(4)};
+}
+
+TEST_F(TandrelWindow, LayoutSizeIsHeldToTheScreenAndKeptInTheFile)
+{
+    const QSize screen = main->screen()->availableGeometry().size();
+    const QSize extra = main->frameGeometry().size() - main->size();
+    const QSize smallest = main->minimumSizeHint().expandedTo(main->minimumSize()) + extra;
+    ASSERT_LT(smallest.width(), 600);
+    ASSERT_LT(smallest.height(), 500);
+    ASSERT_GT(screen.width(), 600);
+    ASSERT_GT(screen.height(), 500);
+    enum Expect { kAsStored, kScreen, kSmallest };
+    struct Case {
+        int32_t width;
+        int32_t height;
+        Expect expectWidth;
+        Expect expectHeight;
+    } cases[] = {
+        {600, 500, kAsStored, kAsStored},
+        {100000, 100000, kScreen, kScreen},
+        {16777215, 16777215, kScreen, kScreen},
+        {INT_MAX, INT_MAX, kScreen, kScreen},
+        {INT_MIN, INT_MIN, kSmallest, kSmallest},
+        {0, 0, kSmallest, kSmallest},
+        {-600, 500, kSmallest, kAsStored},
+        {600, INT_MAX, kAsStored, kScreen},
+    };
+    auto expected = [&](Expect e, int32_t stored, int screenSide, int smallestSide) {
+        return e == kAsStored ? stored : e == kScreen ? screenSide : smallestSide;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        THeadInfo head{};
+        head.FormWidth = c.width;
+        head.FormHeight = c.height;
+        const fs::path path = dir / "size.cod";
+        std::string error;
+        ASSERT_TRUE(WriteCodFile(path.string(), head, IrTable{}, &error)) << error;
+
+        ASSERT_TRUE(main->OpenLayout(QString::fromStdString(path.string())));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(main->grab().isNull());  // the window paints at that size
+        const QSize outer = main->frameGeometry().size();
+        EXPECT_EQ(outer.width(), expected(c.expectWidth, c.width, screen.width(), smallest.width()));
+        EXPECT_EQ(outer.height(), expected(c.expectHeight, c.height, screen.height(), smallest.height()));
+        // Held to the screen's size, the window is also on the screen.
+        const QRect onScreen = main->screen()->availableGeometry();
+        const QRect frame = main->frameGeometry();
+        if (c.expectWidth == kScreen) {
+            EXPECT_EQ(frame.left(), onScreen.left());
+        }
+        if (c.expectHeight == kScreen) {
+            EXPECT_EQ(frame.top(), onScreen.top());
+        }
+        EXPECT_EQ(main->HeadInfo.FormWidth, c.width);
+        EXPECT_EQ(main->HeadInfo.FormHeight, c.height);
+
+        // Saved as it came, the header keeps the file's bytes.
+        ASSERT_TRUE(main->SaveFile());
+        EXPECT_EQ(StoredFormSize(path), std::make_pair(c.width, c.height));
+    }
+
+    // Once the user sizes the window, a save takes the window's size.
+    main->resize(520, 480);
+    ASSERT_TRUE(main->SaveFile());
+    const QSize outer = main->frameGeometry().size();
+    EXPECT_EQ(StoredFormSize(dir / "size.cod"), std::make_pair(outer.width(), outer.height()));
 }
 
 TEST_F(TandrelWindow, OneKeyLayoutCountsAndEveryTenthPassIsWritten)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "analyzer/app/core/board_protocol.h"
@@ -138,17 +140,21 @@ TEST(BoardFrame, DeltaGroupMayEndInTheBytesAfterTheData)
 
 TEST(BoardFrame, CapturesStopAt1024Levels)
 {
+    // 1100 raw16 values are longer than any frame the link waits for; the
+    // payload decoder on its own still stops at 1024.
     Bytes raw(2 * 1100, 0);
     for (size_t i = 0; i < raw.size(); i += 2) {
         raw[i] = 0x30;
     }
+    const Bytes rawFrame = BuildSamplerFrame(frRaw16, CountedBody(0, raw), 1, 2);
+    TSamplerFrame a;
+    ASSERT_EQ(DecodeSamplerPayload(frRaw16, std::span(rawFrame).subspan(kFrameHeaderSize), 0, a), TFrameDrop::None);
+    EXPECT_EQ(a.Durations.size(), 1024u);
+    // 1100 one-byte delta groups fit in a frame of the longest delta length.
     Bytes delta(1100, 0x10);
     TSamplerLink link;
-    TFrameStep a = Feed(link, BuildSamplerFrame(frRaw16, CountedBody(0, raw), 1, 2));
     TFrameStep b = Feed(link, BuildSamplerFrame(frDelta, CountedBody(0, delta), 1, 2));
-    ASSERT_EQ(a.Status, TFrameStepStatus::Frame);
     ASSERT_EQ(b.Status, TFrameStepStatus::Frame);
-    EXPECT_EQ(a.Frame.Durations.size(), 1024u);
     EXPECT_EQ(b.Frame.Durations.size(), 1024u);
 }
 
@@ -316,17 +322,91 @@ TEST(BoardFrame, MalformedFramesAreDroppedWholeAndTheNextOneIsRead)
     }
 }
 
-TEST(BoardFrame, NibbleFrameLongerThan133IsRead)
+// The longest frame a capture makes in each type: 1024 raw16 values, 1024
+// three-byte delta groups, 112 packed nibble bytes.
+Bytes LongestFrame(TSamplerFrameType type)
 {
-    // Only a shorter frame is malformed; a longer one decodes its m codes.
+    if (type == frRaw16) {
+        Bytes data;
+        for (size_t i = 0; i < kMaxCaptureLevels; ++i) {
+            data.push_back(static_cast<uint8_t>(i));
+            data.push_back(static_cast<uint8_t>(0x40 | (i >> 8)));
+        }
+        return BuildSamplerFrame(frRaw16, CountedBody(36044, data), 0x5A, 0xC3);
+    }
+    if (type == frDelta) {
+        Bytes groups;
+        for (size_t i = 0; i < kMaxCaptureLevels; ++i) {
+            AppendDeltaGroup(groups, 0x4000 + static_cast<uint32_t>(i));
+        }
+        return BuildSamplerFrame(frDelta, CountedBody(36044, groups), 0x5A, 0xC3);
+    }
     std::array<uint8_t, 16> table{};
-    table.fill(3);
-    Bytes body = NibbleBody(Bytes{0x11}, table);
-    body.resize(150, 0);
-    TSamplerLink link;
-    const TFrameStep step = Feed(link, BuildSamplerFrame(frNibble, body, 9, 8));
-    ASSERT_EQ(step.Status, TFrameStepStatus::Frame);
-    EXPECT_EQ(step.Frame.Durations, (std::vector<int32_t>{192, 192}));
+    for (size_t i = 0; i < 16; ++i) {
+        table[i] = static_cast<uint8_t>(10 + i);
+    }
+    return BuildSamplerFrame(frNibble, NibbleBody(Bytes(112, 0x5F), table), 0x5A, 0xC3);
+}
+
+TEST(BoardLink, LongestFrameOfEachTypeCompletesAcrossTicks)
+{
+    struct Case {
+        TSamplerFrameType type;
+        size_t payload;
+        size_t levels;
+    } cases[] = {
+        {frRaw16, kMaxRaw16Payload, 1024},
+        {frDelta, kMaxDeltaPayload, 1024},
+        {frNibble, kMaxNibblePayload, 224},
+    };
+    for (const Case& c : cases) {
+        const Bytes frame = LongestFrame(c.type);
+        ASSERT_EQ(frame.size(), kFrameHeaderSize + c.payload) << int(c.type);
+        TSamplerLink link;
+        TFrameStep step;
+        for (size_t at = 0; at < frame.size(); at += 100) {
+            link.Append(std::span(frame).subspan(at, std::min<size_t>(100, frame.size() - at)));
+            step = link.Step(kTiming);
+            if (at + 100 < frame.size()) {
+                ASSERT_EQ(step.Status, TFrameStepStatus::Waiting) << int(c.type) << " at " << at;
+            }
+        }
+        ASSERT_EQ(step.Status, TFrameStepStatus::Frame) << int(c.type);
+        EXPECT_EQ(step.Frame.Durations.size(), c.levels) << int(c.type);
+        EXPECT_EQ(link.QueuedBytes(), 0u);
+    }
+}
+
+TEST(BoardLink, HeaderLongerThanAnyCaptureIsNoiseAndTheFramesBehindItAreRead)
+{
+    const Bytes good[] = {Raw16Frame(36044, {500, 500, 500}), DeltaFrame(36044, {0x64, 0x64, 0x64}),
+                          LongestFrame(frNibble), LongestFrame(frRaw16), LongestFrame(frDelta)};
+    struct Case {
+        const char* what;
+        Bytes noise;
+    } cases[] = {
+        {"raw16 0xFFFF", {0xAA, 0xAA, 0xFF, 0xFF}},
+        {"delta 0xFFFF", {0xAA, 0xBB, 0xFF, 0xFF}},
+        {"nibble 0xFFFF", {0xAA, 0xCC, 0xFF, 0xFF}},
+        {"raw16 one past the longest", {0xAA, 0xAA, 0x09, 0x08}},   // 2057
+        {"delta one past the longest", {0xAA, 0xBB, 0x09, 0x0C}},   // 3081
+        {"nibble one past its length", {0xAA, 0xCC, 0x86, 0x00}},   // 134
+        {"three in a row", {0xAA, 0xAA, 0xAA, 0xBB, 0xFF, 0xAA, 0xCC, 0x00, 0x01}},
+    };
+    for (const Case& c : cases) {
+        TSamplerLink link;
+        Bytes stream = c.noise;
+        for (const Bytes& frame : good) {
+            stream.insert(stream.end(), frame.begin(), frame.end());
+        }
+        link.Append(stream);
+        for (const Bytes& frame : good) {
+            const TFrameStep step = link.Step(kTiming);
+            ASSERT_EQ(step.Status, TFrameStepStatus::Frame) << c.what << ", frame type " << int(frame[1]);
+            EXPECT_EQ(step.Frame.Type, frame[1]) << c.what;
+        }
+        EXPECT_EQ(link.QueuedBytes(), 0u) << c.what;
+    }
 }
 
 TEST(BoardLink, SynchronisesPastNoise)
@@ -380,8 +460,8 @@ TEST(BoardLink, OneFramePerStep)
 TEST(BoardLink, BoundedQueueKeepsTheNewestBytes)
 {
     TSamplerLink link;
-    // A header declaring 65535 bytes that never come, then babble.
-    link.Append(Bytes{0xAA, 0xAA, 0xFF, 0xFF});
+    // A header of a frame that never completes, then babble.
+    link.Append(Bytes{0xAA, 0xAA, 0x00, 0x08});
     const Bytes babble(kSerialReadChunk, 0x00);
     for (int i = 0; i < 300; ++i) {
         link.Append(babble);
@@ -406,11 +486,10 @@ TEST(BoardLink, BoundedQueueKeepsTheNewestBytes)
     EXPECT_EQ(big.Step(kTiming).Status, TFrameStepStatus::Frame);
 }
 
-TEST(BoardLink, LongestFrameStillCompletes)
+TEST(BoardLink, LongestFrameWithABadSumIsWaitedForInWholeThenDropped)
 {
-    // 65535 payload bytes with a bad sum: waited for in whole, then dropped.
-    Bytes frame = {0xAA, 0xBB, 0xFF, 0xFF};
-    frame.resize(4 + 65535, 0x01);
+    Bytes frame = {0xAA, 0xBB, static_cast<uint8_t>(kMaxDeltaPayload), static_cast<uint8_t>(kMaxDeltaPayload >> 8)};
+    frame.resize(kFrameHeaderSize + kMaxDeltaPayload, 0x01);
     TSamplerLink link;
     for (size_t at = 0; at < frame.size(); at += kSerialReadChunk) {
         const size_t n = std::min(kSerialReadChunk, frame.size() - at);

@@ -1,0 +1,82 @@
+// A layout whose header asks for an absurd window size: the tester must come
+// up with it, serve codes and end on SIGTERM, and leave the file as it was.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+
+#include "e2e/program_rig.h"
+#include "e2e/trace_follower.h"
+#include "platform/message_bus.h"
+#include "tester/core/cod_file.h"
+#include "tester/core/ir_code_message.h"
+#include "tester/core/key_grid.h"
+#include "tester/core/text_field.h"
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartWait = 20s;  // the sanitizer build on a busy machine
+constexpr auto kEndWait = 5s;
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(LayoutWindowSize, TesterWithAHugeLayoutServesCodesAndEndsOnSigterm)
+{
+    const std::string missing = BuiltPrograms::Find().Missing();
+    if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
+
+    const std::pair<int32_t, int32_t> sizes[] = {
+        {100000, 100000}, {16777215, 16777215}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {-1, 0}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ProgramRig rig;
+        ASSERT_EQ(rig.SetupError(), "");
+        IrTable table{};
+        for (TIrInfo& slot : table) FreeSlot(slot);
+        PlaceKey(table, 0, 0, 0);
+        SetFieldText(table[0].FormatName, "uPD6121G", 50);
+        table[0].CustomCode = 0xFF00;
+        table[0].KeyCode = 0x12;
+        THeadInfo head{};
+        head.FormWidth = width;
+        head.FormHeight = height;
+        const std::string layout = rig.Root() + "/huge.cod";
+        std::string error;
+        ASSERT_TRUE(WriteCodFile(layout, head, table, &error)) << error;
+        const std::vector<uint8_t> before = FileBytes(layout);
+
+        const std::string tracePath = rig.Root() + "/trace";
+        TraceFollower trace(tracePath);
+        ASSERT_TRUE(rig.StartTandrel(layout, tracePath)) << rig.SetupError();
+        ASSERT_TRUE(rig.WaitForBusWindow("Tandrel", kStartWait)) << rig.Logs();
+
+        // One code of the only key: it turns red and the remote passes.
+        const auto message = EncodeIrCodeMessage({0x12, 0xFF00, "uPD6121G"});
+        ASSERT_TRUE(SendCopyData(rig.BusDir(), "Tandrel", 0, message, 42, 5000)) << rig.Logs();
+        std::optional<std::string> line = trace.Next(kStartWait);
+        ASSERT_TRUE(line) << "no red key in the trace\n" << rig.Logs();
+        EXPECT_EQ(line->rfind("red 0 ", 0), 0u) << *line;
+        line = trace.Next(kStartWait);
+        ASSERT_TRUE(line) << "no pass in the trace\n" << rig.Logs();
+        EXPECT_EQ(line->rfind("pass 1 ", 0), 0u) << *line;
+
+        ASSERT_TRUE(rig.tandrel.Signal(SIGTERM));
+        const std::optional<int> code = rig.tandrel.Wait(kEndWait);
+        ASSERT_TRUE(code) << "Tandrel did not end on SIGTERM\n" << rig.Logs();
+        EXPECT_EQ(*code, 0) << rig.Logs();
+        EXPECT_EQ(FileBytes(layout), before);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
