@@ -299,6 +299,34 @@ TEST_F(TandrelWindow, OneKeyLayoutCountsAndEveryTenthPassIsWritten)
     EXPECT_EQ(LoadTestCount(services.iniPath), 0);
 }
 
+// On a quit signal the counter is written once, at once; one that cannot be
+// written is said on stderr, never in a box, and the window going does not
+// try again.
+TEST_F(TandrelWindow, OnAQuitSignalTheCounterIsWrittenOnceAndAFailureGoesToStderr)
+{
+    std::vector<std::string> lines;
+    main->ReportToStderr = [&](const std::string& line) { lines.push_back(line); };
+    main->FTestCount = 12;
+    services.iniPath = (dir / "gone" / "Tandrel.ini").string();
+    EXPECT_FALSE(main->SaveTestCountOnQuit());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(services.iniPath), std::string::npos) << lines[0];
+    windows.reset();
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+
+    services.iniPath = (dir / "Tandrel.ini").string();
+    windows = std::make_unique<TandrelWindows>(services);
+    windows->fmMain->FTestCount = 13;
+    windows->fmMain->ReportToStderr = [&](const std::string& line) { lines.push_back(line); };
+    EXPECT_TRUE(windows->fmMain->SaveTestCountOnQuit());
+    EXPECT_EQ(LoadTestCount(services.iniPath), 13);
+    windows->fmMain->FTestCount = 14;  // after the last write nothing is written again
+    windows.reset();
+    EXPECT_EQ(LoadTestCount(services.iniPath), 13);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
 TEST_F(TandrelWindow, SavedLayoutOpensAsItWasSaved)
 {
     main->btnPlace->click();
