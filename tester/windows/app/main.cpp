@@ -13,6 +13,7 @@
 #include "platform/qt/quit_signals.h"
 #include "tester/core/pass_counter.h"
 #include "tester/core/system_info_program.h"
+#include "tester/windows/tester_quit.h"
 #include "tester/windows/tandrel_windows.h"
 #include "tester/windows/tester_trace_file.h"
 
@@ -58,44 +59,17 @@ int main(int argc, char** argv)
                      bus.error.c_str());
     }
 
-    // SIGTERM / SIGINT close the main window as the user would: a changed
-    // layout is asked about, an unchanged one closes at once. A second signal
-    // while that question (or the save it leads to) is still open ends the
-    // program without the layout, saying so on stderr, so a signal never
-    // leaves a tester waiting for an answer no one gives. On the way out the
-    // counter is written once; a failure goes to stderr, never to a box, and
-    // makes the exit status 1.
-    bool asking = false;
-    bool quitting = false;
-    int quitStatus = 0;
-    const auto quit = [&] {
-        if (!quitting) {
-            quitting = true;
-            quitStatus = windows.fmMain->SaveTestCountOnQuit() ? 0 : 1;
-        }
-        // exit(), not quit(): it also ends a box's loop before the main loop runs.
-        QCoreApplication::exit(quitStatus);
-    };
-    QuitSignals quitSignals([&] {
-        QTimer::singleShot(0, windows.fmMain.get(), [&] {
-            if (quitting) return quit();
-            if (asking) {
-                std::fprintf(stderr, "Tandrel: ended by a second signal; the changed layout was not saved\n");
-                for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
-                return quit();
-            }
-            asking = true;
-            windows.fmMain->close();
-            asking = false;
-            if (!quitting && !windows.fmMain->isVisible()) quit();
-        });
-    });
+    // SIGTERM / SIGINT: see TesterQuit. exit(), not quit(): it also ends a
+    // box's loop before the main loop runs.
+    TesterQuit quit(*windows.fmMain, [](int status) { QCoreApplication::exit(status); });
+    QuitSignals quitSignals([&] { QTimer::singleShot(0, windows.fmMain.get(), [&] { quit.OnSignal(); }); });
+
     windows.fmMain->show();
     // Codes are served by the event loop, so none arrives before the layout is in.
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) windows.fmMain->OpenLayout(arguments.at(1));
     // A signal that came while the error box of a bad file was up has closed
     // the window already; the loop would wait for nothing.
-    if (quitting) return quitStatus;
+    if (quit.Quitting()) return quit.Status();
     return app.exec();
 }
