@@ -331,7 +331,10 @@ void TfmMain::showEvent(QShowEvent* event)
 
 void TfmMain::closeEvent(QCloseEvent* event)
 {
-    if (closedOnSignal_ || FormClose())
+    const bool closes = closedOnSignal_ || FormClose();
+    // A quit signal while this close's error box was up has ended the window
+    // meanwhile; its own close() was refused as this one was under way.
+    if (closes || closedOnSignal_)
         event->accept();
     else
         event->ignore();

@@ -211,6 +211,26 @@ TEST_F(MainStores, OnASignalEveryFileIsTriedOnceAndWhatFailedGoesToStderrWithout
     EXPECT_EQ(portClosed, 1);
 }
 
+// The signal may come while the error box of a failed close is up: the
+// window goes from there, and the box's own close changes nothing after.
+TEST_F(MainStores, ASignalWhileTheBoxOfAFailedCloseIsUpEndsTheWindow)
+{
+    TfmMain main(services, nullptr, Folder());
+    std::vector<std::string> stderrLines;
+    main.ReportToStderr = [&](const std::string& line) { stderrLines.push_back(line); };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("lib"));  // a folder where the library file goes
+    bool saved = true;
+    services.onError = [&] { saved = main.CloseOnSignal(); };
+    main.show();
+    main.close();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(services.errors.size(), 1);
+    ASSERT_EQ(stderrLines.size(), 1u);
+    EXPECT_EQ(stderrLines[0].rfind("lib ", 0), 0u) << stderrLines[0];
+    EXPECT_EQ(Get("userdef"), QByteArray()) << "written on the signal";
+}
+
 TEST_F(MainStores, OnASignalWithEveryFileWrittenTheWindowGoesQuietly)
 {
     TfmMain main(services, nullptr, Folder());
