@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,59 @@ int Remaining(Clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// posix_spawn cannot change the account: fork, and in the child only calls
+// that are safe after a fork, each step as posix_spawn would take it; the
+// account goes last, once the files are open.
+int SpawnAs(const SpawnOptions& options, int in, int out, const std::string& errPath, char* const* argv,
+            char* const* envp, pid_t* pid)
+{
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int err = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return err;
+    }
+    if (child == 0) {
+        const auto fail = [&] {
+            const int err = errno;
+            (void)!::write(report[1], &err, sizeof err);
+            ::_exit(127);
+        };
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int sig = 1; sig < NSIG; ++sig)
+            if (sig != SIGKILL && sig != SIGSTOP) ::signal(sig, SIG_DFL);
+        if (::dup2(in, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0) fail();
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) fail();
+        if (!options.workDir.empty() && ::chdir(options.workDir.c_str()) != 0) fail();
+        if (options.user >= 0) {
+            const auto id = static_cast<uid_t>(options.user);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) fail();
+        }
+        ::execve(argv[0], argv, envp);
+        fail();
+    }
+    ::close(report[1]);
+    int err = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof err)) {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return err ? err : ECHILD;
+    }
+    *pid = child;
+    return 0;
 }
 
 }  // namespace
@@ -101,7 +155,12 @@ bool ChildProcess::Start(const SpawnOptions& options, std::string* error)
     envp.push_back(nullptr);
 
     pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
+    int rc = 0;
+    if (options.user < 0) {
+        rc = ::posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
+    } else {
+        rc = SpawnAs(options, in[0], out[1], errPath, argv.data(), envp.data(), &pid);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     ::close(in[0]);

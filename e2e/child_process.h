@@ -19,6 +19,9 @@ struct SpawnOptions {
     std::vector<std::string> env;   // "NAME=value", the whole environment
     std::string workDir;            // empty: ours
     std::string stderrPath;         // empty: /dev/null
+    // The account the child runs as (user and group, no other groups); only
+    // root can ask for one. -1: ours.
+    int user = -1;
 };
 
 class ChildProcess {

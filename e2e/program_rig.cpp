@@ -147,6 +147,7 @@ bool ProgramRig::Start(ChildProcess& child, const std::string& name, std::vector
     options.env = env;
     options.workDir = workDir;
     options.stderrPath = root_ + "/" + name + ".log";
+    options.user = user_;
     std::string error;
     if (!child.Start(options, &error)) {
         error_ = error;
@@ -175,8 +176,32 @@ bool ProgramRig::StartTandrel(const std::string& layout, const std::string& trac
 bool ProgramRig::StartVelmora(const std::string& pty)
 {
     const std::vector<std::string> argv = {VelmoraDir() + "/" + fs::path(programs_.velmora).filename().string()};
-    return Start(velmora, "velmora", argv, Environment({"VELMORA_COM1=" + pty, "VELMORA_OPEN_PORT=1"}),
-                 VelmoraDir());
+    std::vector<std::string> extra;
+    if (!pty.empty()) extra = {"VELMORA_COM1=" + pty, "VELMORA_OPEN_PORT=1"};
+    return Start(velmora, "velmora", argv, Environment(extra), VelmoraDir());
+}
+
+bool ProgramRig::RunProgramsAs(int user)
+{
+    const auto uid = static_cast<uid_t>(user);
+    std::error_code ec;
+    for (const char* sub : {"run", "home"}) {
+        const fs::path top = fs::path(root_) / sub;
+        bool ok = ::chown(top.c_str(), uid, uid) == 0;
+        for (auto it = fs::recursive_directory_iterator(top, ec); ok && !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            ok = ::chown(it->path().c_str(), uid, uid) == 0;
+        if (!ok || ec) {
+            error_ = "cannot hand " + top.string() + " to user " + std::to_string(user);
+            return false;
+        }
+    }
+    if (::chmod(root_.c_str(), 0755) != 0) {
+        error_ = "cannot open " + root_ + " to user " + std::to_string(user);
+        return false;
+    }
+    user_ = user;
+    return true;
 }
 
 bool ProgramRig::WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const

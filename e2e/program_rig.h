@@ -56,8 +56,15 @@ public:
     // Tandrel with `layout` on its command line (none when empty) and
     // TANDREL_TRACE=`tracePath` (none when empty).
     bool StartTandrel(const std::string& layout, const std::string& tracePath);
-    // Velmora with COM1 on `pty` and its sampling switch pressed at start.
+    // Velmora with COM1 on `pty` and its sampling switch pressed at start;
+    // with no `pty`, without a port.
     bool StartVelmora(const std::string& pty);
+
+    // From now on the programs start as `user` (see SpawnOptions), with the
+    // rig's home and runtime folders handed to it and the rig open to it; the
+    // programs' own folders stay ours, so it cannot write there. False with
+    // SetupError when that cannot be done.
+    bool RunProgramsAs(int user);
 
     // True once a window of that title answers on the private bus.
     bool WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const;
@@ -77,6 +84,7 @@ private:
     BuiltPrograms programs_;
     std::string root_;
     std::string error_;
+    int user_ = -1;
 };
 
 }  // namespace velmora

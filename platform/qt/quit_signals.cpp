@@ -5,17 +5,41 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 
 namespace velmora {
 
 namespace {
 
 int gPipe[2] = {-1, -1};
+// When the oldest request the loop has not taken yet came (CLOCK_MONOTONIC,
+// ns); 0: none is waiting.
+std::atomic<int64_t> gWaitingSince{0};
+static_assert(std::atomic<int64_t>::is_always_lock_free, "read and written in a signal handler");
 
-extern "C" void OnQuitSignal(int)
+int64_t MonotonicNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+extern "C" void OnQuitSignal(int sig)
 {
     const int saved = errno;
+    const int64_t now = MonotonicNs();
+    int64_t since = 0;
+    if (!gWaitingSince.compare_exchange_strong(since, now) && now - since >= kQuitSignalStuckNs) {
+        // The loop has not come for the last request in seconds: the window
+        // thread is stuck, and only the signal's own action can end us now.
+        static const char kText[] = "quit signal not taken by the window thread; ending without saving\n";
+        (void)!::write(STDERR_FILENO, kText, sizeof kText - 1);
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);  // delivered as the handler returns
+    }
     const char byte = 1;
     // Non-blocking: with the pipe full a request is already pending.
     (void)!::write(gPipe[1], &byte, 1);
@@ -46,6 +70,7 @@ QuitSignals::~QuitSignals()
     ::close(gPipe[0]);
     ::close(gPipe[1]);
     gPipe[0] = gPipe[1] = -1;
+    gWaitingSince = 0;
 }
 
 void QuitSignals::Drain()
@@ -53,6 +78,9 @@ void QuitSignals::Drain()
     char bytes[64];
     while (::read(gPipe[0], bytes, sizeof bytes) > 0) {
     }
+    // After the reads: a request that comes in between keeps its byte, so it
+    // is still served, only without its time.
+    gWaitingSince = 0;
     if (onQuit_) onQuit_();
 }
 

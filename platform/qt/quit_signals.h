@@ -2,14 +2,20 @@
 // signal handler only writes a byte to a pipe, and a socket notifier calls
 // `onQuit` from the loop, where closing a window is safe. A desktop session
 // ending or a test stopping the program so gets the same close as the user's.
+// A window thread that never comes back to the loop cannot serve that: a
+// signal that finds the previous request still untaken after
+// kQuitSignalStuckNs ends the program at once by the signal's default action.
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 
 class QSocketNotifier;
 
 namespace velmora {
+
+inline constexpr int64_t kQuitSignalStuckNs = 3'000'000'000;
 
 // No signals or slots of its own, so no moc.
 class QuitSignals : public QObject {

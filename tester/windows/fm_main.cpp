@@ -68,7 +68,7 @@ TfmMain::TfmMain(const TesterServices& services) : services_(services)
 
 TfmMain::~TfmMain()
 {
-    SaveTestCount();
+    if (!countSavedOnQuit_) SaveTestCount();
 }
 
 void TfmMain::BuildWindow()

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,6 +71,15 @@ public:
     void SpeedButton4Click();  // retest
     void SpeedButton2Click();  // counter to 0
     void SaveTestCount();
+    // The counter at the end of a run on a quit signal: written once now, a
+    // failure said through ReportToStderr rather than in a box (no one may be
+    // there to close it), and not written again when the window goes. False
+    // when it could not be written.
+    bool SaveTestCountOnQuit();
+    // One line for standard error; by default "Tandrel: <line>".
+    std::function<void(const std::string&)> ReportToStderr = [](const std::string& line) {
+        std::fprintf(stderr, "Tandrel: %s\n", line.c_str());
+    };
 
     // Layout files.
     void ToolButton1Click();  // new
@@ -154,6 +165,7 @@ private:
     // it, a save writes the header's own FormWidth and FormHeight back, so a
     // size the screen could not show is not lost by saving.
     QSize layoutSize_;
+    bool countSavedOnQuit_ = false;
 };
 
 }  // namespace velmora

@@ -58,4 +58,13 @@ void TfmMain::SaveTestCount()
         services_.prompts->ShowError(this, QString::fromStdString(error));
 }
 
+bool TfmMain::SaveTestCountOnQuit()
+{
+    countSavedOnQuit_ = true;
+    std::string error;
+    if (velmora::SaveTestCount(services_.iniPath, FTestCount, &error)) return true;
+    if (ReportToStderr) ReportToStderr(error);
+    return false;
+}
+
 }  // namespace velmora

@@ -273,24 +273,51 @@ void TfmMain::FormShow()
     PaintBox1->update();
 }
 
-bool TfmMain::FormClose()
+bool TfmMain::FormClose(CloseReport report)
 {
     if (ClosePort) ClosePort();
+    const bool onSignal = report == CloseReport::StandardError;
+    std::vector<std::string> failed;
     std::string error;
-    if (!velmora::SaveSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings(), &error)) {
-        services_.ShowError(QString::fromStdString(error));
-        return false;
-    }
+    // Settings that cannot be written cost the settings only: the stores are
+    // still written and the close goes on, or a value the file cannot hold
+    // would keep the window from ever closing.
+    if (!velmora::SaveSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings(), &error))
+        failed.push_back(std::string(kSettingsFileName) + " was not saved: " + error);
+    const size_t settingsFailures = failed.size();
     const Bytes userDefs = FUserDefs.Contents();
     const std::pair<const char*, const Bytes*> stores[] = {
         {"history", &FHistory}, {"lib", &FLibrary}, {kUserDefFileName, &userDefs}};
     for (const auto& [name, bytes] : stores) {
         if (!WriteStoreFile(FAppPath + name, *bytes, &error)) {
-            services_.ShowError(QString::fromStdString(error));
-            return false;
+            failed.push_back(std::string(name) + " was not saved: " + error);
+            // The user's close stops here and may be tried again; a signal tries every store.
+            if (!onSignal) break;
         }
     }
-    return true;
+    ReportCloseFailures(failed, report);
+    return onSignal ? failed.empty() : failed.size() == settingsFailures;
+}
+
+bool TfmMain::CloseOnSignal()
+{
+    const bool saved = FormClose(CloseReport::StandardError);
+    closedOnSignal_ = true;  // the close event writes nothing again
+    close();
+    return saved;
+}
+
+void TfmMain::ReportCloseFailures(const std::vector<std::string>& failed, CloseReport report)
+{
+    if (failed.empty()) return;
+    if (report == CloseReport::StandardError) {
+        for (const std::string& line : failed)
+            if (ReportToStderr) ReportToStderr(line);
+        return;
+    }
+    QStringList lines;
+    for (const std::string& line : failed) lines << QString::fromStdString(line);
+    services_.ShowError(lines.join(QLatin1Char('\n')));
 }
 
 void TfmMain::showEvent(QShowEvent* event)
@@ -304,7 +331,10 @@ void TfmMain::showEvent(QShowEvent* event)
 
 void TfmMain::closeEvent(QCloseEvent* event)
 {
-    if (FormClose())
+    const bool closes = closedOnSignal_ || FormClose();
+    // A quit signal while this close's error box was up has ended the window
+    // meanwhile; its own close() was refused as this one was under way.
+    if (closes || closedOnSignal_)
         event->accept();
     else
         event->ignore();

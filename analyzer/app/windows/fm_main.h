@@ -7,10 +7,12 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "analyzer/app/core/channel.h"
 #include "analyzer/app/core/settings.h"
@@ -74,9 +76,23 @@ public:
     // Window life cycle.
     void FormCreate();
     void FormShow();
-    // Closes the port, writes ir.ini and the three stores. False (with the
-    // error shown) when a file could not be written: the window stays open.
-    bool FormClose();
+    // Closes the port, writes ir.ini and the three stores. On the user's close
+    // (Box) a failure is shown in one error box; ir.ini not written does not
+    // stop the close, a store not written does (the window stays open, the
+    // later stores unwritten) and the result is false. On a quit signal
+    // (StandardError) every file is tried once, each failure is a line for
+    // ReportToStderr, no box is shown, and the result is true only when
+    // everything was written.
+    enum class CloseReport { Box, StandardError };
+    bool FormClose(CloseReport report = CloseReport::Box);
+    // SIGTERM / SIGINT: FormClose(StandardError), then the window closes
+    // whatever failed. False when a file was not written.
+    bool CloseOnSignal();
+    // One line of what a close on a signal could not write; by default
+    // "Velmora: <line>" on standard error.
+    std::function<void(const std::string&)> ReportToStderr = [](const std::string& line) {
+        std::fprintf(stderr, "Velmora: %s\n", line.c_str());
+    };
 
     // Caption bar and window commands.
     // Left button: the window follows the mouse. True when the desktop moves it.
@@ -251,6 +267,7 @@ private:
     void BuildPages();
     void LoadStores();
     bool SaveStores();
+    void ReportCloseFailures(const std::vector<std::string>& failed, CloseReport report);
     void BuildRoad();
     void BuildRecordPages();
     void BindUserDefEditor();
@@ -258,6 +275,7 @@ private:
     IWindowServices& services_;
     TfmAbout* about_;
     bool shown_ = false;
+    bool closedOnSignal_ = false;
     bool loadingUserDef_ = false;  // the editor is being filled from a record
     std::unique_ptr<TCaptureRoad> road_;
     std::unique_ptr<ISoundPlayer> soundPlayer_;

@@ -19,6 +19,7 @@
 #include "analyzer/app/windows/air_grid_widget.h"
 #include "analyzer/app/windows/caption_bar.h"
 #include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/legacy_text_validator.h"
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/my_group_box.h"
 #include "analyzer/app/windows/my_label.h"
@@ -348,6 +349,9 @@ void TfmMain::BuildPages()
     MyCheckBox1 = Check(TabSheet2, "MyCheckBox1", UiText::MyCheckBox1, 140, 118, 96, true);
     Invert = Check(TabSheet2, "Invert", UiText::Invert, 140, 134, 96, true);
     CheckBox6 = Check(TabSheet2, "CheckBox6", UiText::CheckBox6, 244, 102, 50, false);
+    // ir.ini keeps these texts as typed, in the code page: a character it lacks is refused at once.
+    for (QLineEdit* box : {Edit2, Edit4, Edit6, Edit7, Edit8})
+        box->setValidator(new TLegacyTextValidator(box, TLegacyTextValidator::ReplacementChar::Refused));
     CheckBox6->hide();  // shown by the large display's owner where it applies
 
     GroupBox3 = Place(new TMyGroupBox(TabSheet2, BuiltIn(UiText::GroupBox3)), "GroupBox3", 300, 2, 212, 148);

@@ -10,6 +10,7 @@
 
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/my_check_box.h"
+#include "analyzer/app/windows/legacy_text_validator.h"
 #include "analyzer/app/windows/my_label.h"
 #include "analyzer/app/windows/userdef_editor.h"
 #include "analyzer/app/windows/window_services.h"

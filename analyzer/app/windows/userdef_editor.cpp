@@ -10,8 +10,6 @@ namespace velmora {
 
 namespace {
 
-constexpr char32_t kReplacementChar = 0xFFFD;
-
 // GBK as Windows writes it: a byte below 0x81 stands alone, any other leads a pair.
 size_t GbkCharLength(unsigned char lead) { return lead < 0x81 ? 1 : 2; }
 
@@ -45,16 +43,6 @@ std::string LegacyTextBytes(const QString& text, size_t maxBytes)
 size_t LegacyTextLength(const QString& text) { return EncodableBytes(text).size(); }
 
 QString UserDefNameText(std::string_view legacyName) { return LegacyNameToText(legacyName); }
-
-QValidator::State TLegacyTextValidator::validate(QString& input, int&) const
-{
-    if (EncodeText(input.toStdString(), CodePage::Gbk)) return Acceptable;
-    for (const char32_t c : input.toUcs4()) {
-        if (c == kReplacementChar) continue;
-        if (!EncodeText(QString::fromUcs4(&c, 1).toStdString(), CodePage::Gbk)) return Invalid;
-    }
-    return Acceptable;
-}
 
 QString UserDefItemText(int index, const QString& name) { return QString::number(index) + QStringLiteral(": ") + name; }
 

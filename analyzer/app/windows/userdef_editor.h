@@ -1,11 +1,10 @@
 // Pieces of the user-format editor page that are not the window's own
 // handlers: the legacy-text form of what is typed into the name and division
-// boxes, the check that keeps those boxes to characters the code page has,
-// and the item drawing of the format check list.
+// boxes and the item drawing of the format check list. The check that keeps
+// those boxes to characters the code page has is TLegacyTextValidator.
 #pragma once
 
 #include <QStyledItemDelegate>
-#include <QValidator>
 #include <string>
 #include <string_view>
 
@@ -21,15 +20,6 @@ size_t LegacyTextLength(const QString& text);
 
 // The format name as the lists show it: legacy bytes to text.
 QString UserDefNameText(std::string_view legacyName);
-
-// Refuses an entry that holds a character GBK lacks, so what the box shows is
-// what the record can hold (cut to its length). U+FFFD passes: it stands for
-// a loaded byte that did not decode and is never stored.
-class TLegacyTextValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override;
-};
 
 // lbUserDefDecodeDrawItem: the list draws the check box in front; the rest of
 // the item is navy when selected, else white, with "i: name" at its top-left

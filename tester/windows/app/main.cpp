@@ -13,6 +13,7 @@
 #include "platform/qt/quit_signals.h"
 #include "tester/core/pass_counter.h"
 #include "tester/core/system_info_program.h"
+#include "tester/windows/tester_quit.h"
 #include "tester/windows/tandrel_windows.h"
 #include "tester/windows/tester_trace_file.h"
 
@@ -58,20 +59,10 @@ int main(int argc, char** argv)
                      bus.error.c_str());
     }
 
-    // SIGTERM / SIGINT close the main window as the user would: a changed
-    // layout is asked about, an unchanged one closes at once; either way the
-    // counter is written as the window goes.
-    bool closing = false;
-    QuitSignals quitSignals([&] {
-        if (closing) return;  // the question of an earlier signal is still open
-        QTimer::singleShot(0, windows.fmMain.get(), [&] {
-            closing = true;
-            windows.fmMain->close();
-            closing = false;
-            // exit(), not quit(): it also ends a box's loop before the main loop runs.
-            if (!windows.fmMain->isVisible()) QCoreApplication::exit(0);
-        });
-    });
+    // SIGTERM / SIGINT: see TesterQuit. exit(), not quit(): it also ends a
+    // box's loop before the main loop runs.
+    TesterQuit quit(*windows.fmMain, [](int status) { QCoreApplication::exit(status); });
+    QuitSignals quitSignals([&] { QTimer::singleShot(0, windows.fmMain.get(), [&] { quit.OnSignal(); }); });
 
     windows.fmMain->show();
     // Codes are served by the event loop, so none arrives before the layout is in.
@@ -79,6 +70,6 @@ int main(int argc, char** argv)
     if (arguments.size() > 1) windows.fmMain->OpenLayout(arguments.at(1));
     // A signal that came while the error box of a bad file was up has closed
     // the window already; the loop would wait for nothing.
-    if (!windows.fmMain->isVisible()) return 0;
+    if (quit.Quitting()) return quit.Status();
     return app.exec();
 }

@@ -27,6 +27,7 @@
 #include "tester/core/pass_counter.h"
 #include "tester/core/text_field.h"
 #include "tester/windows/tandrel_windows.h"
+#include "tester/windows/tester_quit.h"
 #include "tester_fakes.h"
 
 namespace velmora {
@@ -379,6 +380,83 @@ TEST_F(TandrelWindow, OneKeyLayoutCountsAndEveryTenthPassIsWritten)
     EXPECT_EQ(LoadTestCount(services.iniPath), 10);  // reset lives in memory until exit
     windows.reset();
     EXPECT_EQ(LoadTestCount(services.iniPath), 0);
+}
+
+// On a quit signal the counter is written once, at once; one that cannot be
+// written is said on stderr, never in a box, and the window going does not
+// try again.
+TEST_F(TandrelWindow, OnAQuitSignalTheCounterIsWrittenOnceAndAFailureGoesToStderr)
+{
+    std::vector<std::string> lines;
+    main->ReportToStderr = [&](const std::string& line) { lines.push_back(line); };
+    main->FTestCount = 12;
+    services.iniPath = (dir / "gone" / "Tandrel.ini").string();
+    EXPECT_FALSE(main->SaveTestCountOnQuit());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(services.iniPath), std::string::npos) << lines[0];
+    windows.reset();
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+
+    services.iniPath = (dir / "Tandrel.ini").string();
+    windows = std::make_unique<TandrelWindows>(services);
+    windows->fmMain->FTestCount = 13;
+    windows->fmMain->ReportToStderr = [&](const std::string& line) { lines.push_back(line); };
+    EXPECT_TRUE(windows->fmMain->SaveTestCountOnQuit());
+    EXPECT_EQ(LoadTestCount(services.iniPath), 13);
+    windows->fmMain->FTestCount = 14;  // after the last write nothing is written again
+    windows.reset();
+    EXPECT_EQ(LoadTestCount(services.iniPath), 13);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+// A quit signal closes the window as the user's close does, asking about a
+// changed layout; a second one while that question is open ends the tester
+// without it, with the counter written and no box. An unchanged layout ends
+// at once, and a counter that cannot be written makes the status 1.
+TEST_F(TandrelWindow, QuitSignalsAskAboutAChangedLayoutAndASecondOneEndsTheTester)
+{
+    std::vector<std::string> lines;
+    main->ReportToStderr = [&](const std::string& line) { lines.push_back(line); };
+    std::vector<int> exits;
+    TesterQuit quit(*main, [&](int status) { exits.push_back(status); });
+    main->FileChanged = true;
+    main->FTestCount = 5;
+
+    prompts.answers = {TesterPrompts::Answer::kCancel};
+    quit.OnSignal();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(exits.empty());
+    EXPECT_FALSE(quit.Quitting());
+
+    prompts.onAsk = [&] { quit.OnSignal(); };
+    quit.OnSignal();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_TRUE(quit.Quitting());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(LoadTestCount(services.iniPath), 5);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("layout was not saved"), std::string::npos) << lines[0];
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    // Later signals only repeat the end.
+    quit.OnSignal();
+    EXPECT_EQ(exits, (std::vector<int>{0, 0}));
+    EXPECT_EQ(prompts.questions.size(), 2);
+
+    windows = std::make_unique<TandrelWindows>(services);
+    windows->fmMain->show();
+    windows->fmMain->ReportToStderr = [&](const std::string& line) { lines.push_back(line); };
+    services.iniPath = (dir / "gone" / "Tandrel.ini").string();
+    exits.clear();
+    TesterQuit unchanged(*windows->fmMain, [&](int status) { exits.push_back(status); });
+    unchanged.OnSignal();
+    EXPECT_EQ(exits, std::vector<int>{1});
+    EXPECT_FALSE(windows->fmMain->isVisible());
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
 TEST_F(TandrelWindow, SavedLayoutOpensAsItWasSaved)

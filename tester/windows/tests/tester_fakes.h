@@ -19,6 +19,7 @@ public:
     Answer Ask(QWidget*, const QString& text, bool withCancel) override
     {
         questions.push_back(text + (withCancel ? " [YNC]" : " [YN]"));
+        if (onAsk) onAsk();  // what happens while the question is open
         if (answers.empty()) return Answer::kCancel;
         const Answer a = answers.front();
         answers.pop_front();
@@ -37,6 +38,7 @@ public:
     QStringList messages, questions, errors;
     std::deque<Answer> answers;
     std::function<bool(QDialog&)> onExec;
+    std::function<void()> onAsk;
     int execs = 0;
     std::deque<QString> openNames, saveNames;  // empty string = cancelled
 

@@ -53,12 +53,20 @@ int main(int argc, char** argv)
         main.fmEdit = &fmEdit;
         // Captures other programs send; a second instance simply does not receive them.
         main.ListenForCaptures();
-        // SIGTERM / SIGINT close the window as the user would, so ir.ini and
-        // the stores are written.
-        velmora::QuitSignals quitSignals([&main] {
-            QTimer::singleShot(0, &main, [&main] {
-                main.close();
-                if (!main.isVisible()) QCoreApplication::exit(0);
+        // SIGTERM / SIGINT: every file is tried once, what failed goes to
+        // stderr, and the program ends; no box is shown, since no one may be
+        // there to close it. Exit status 1 when something was not written.
+        bool quitting = false;
+        int quitStatus = 0;
+        velmora::QuitSignals quitSignals([&] {
+            QTimer::singleShot(0, &main, [&] {
+                if (!quitting) {
+                    quitting = true;
+                    quitStatus = main.CloseOnSignal() ? 0 : 1;
+                }
+                // Every window goes, so no dialog or box is left holding a loop of its own.
+                for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+                QCoreApplication::exit(quitStatus);
             });
         });
         main.show();

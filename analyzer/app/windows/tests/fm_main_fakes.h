@@ -14,7 +14,11 @@ namespace velmora {
 class FakeServices : public IWindowServices {
 public:
     void ShowMessage(const QString& text, const QString&) override { messages << text; }
-    void ShowError(const QString& text) override { errors << text; }
+    void ShowError(const QString& text) override
+    {
+        errors << text;
+        if (onError) onError();  // what happens while the box is up
+    }
     void ShowModal(QWidget& dialog) override
     {
         modal << dialog.objectName();
@@ -42,6 +46,7 @@ public:
 
     QStringList messages, errors, modal, opened, questions, questionCaptions;
     std::function<void(QWidget&)> onModal;
+    std::function<void()> onError;
     bool answerYes = false;                // the answer to every Yes/No question
     std::optional<QString> chosenPath;     // a file dialog's choice; nullopt: cancelled
     std::vector<TFileDialogRequest> fileDialogs;

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
-
-#include "analyzer/app/windows/my_radio_box.h"
+#include <QTest>
+#include <functional>
+#include <vector>
 
 #include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/my_radio_box.h"
 #include "fm_main_fakes.h"
 
 namespace velmora {
@@ -83,6 +87,163 @@ TEST_F(MainStores, AWriteFailureShowsTheErrorAndKeepsTheWindowOpen)
     EXPECT_TRUE(main.close());
     EXPECT_EQ(Get("lib"), QByteArray());
     EXPECT_EQ(Get("userdef"), QByteArray());
+}
+
+// What ir.ini keeps of these boxes is their text in the code page, so a
+// character it lacks is refused as it comes in, however it comes; the rest of
+// the entry is taken as before.
+TEST_F(MainStores, TheBoxesIrIniKeepsRefuseCharactersTheCodePageLacks)
+{
+    TfmMain main(services, nullptr, Folder());
+    main.show();
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Entry {
+        const char* how;
+        std::function<void(QLineEdit*, const QString&)> enter;
+    };
+    const Entry entries[] = {
+        {"pasted", [](QLineEdit* box, const QString& text) { box->insert(text); }},
+        {"typed through an input method",
+         [](QLineEdit* box, const QString& text) {
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QApplication::sendEvent(box, &commit);
+         }},
+        {"typed as one key",
+         [](QLineEdit* box, const QString& text) {
+             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text, Qt::NoModifier);
+         }},
+        {"typed unit by unit",
+         [](QLineEdit* box, const QString& text) {
+             for (const QChar unit : text)
+                 QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(unit), Qt::NoModifier);
+         }},
+    };
+    for (QLineEdit* box : {main.Edit2, main.Edit4, main.Edit6, main.Edit7, main.Edit8}) {
+        const bool enabled = box->isEnabled();
+        box->setEnabled(true);  // Edit8 is shown disabled; its check holds all the same
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE(box->objectName().toStdString() + ", " + entry.how);
+            box->setFocus();
+            box->setText("1.5");
+            box->end(false);
+            for (const QString& refused : {emoji, QString(QChar(0xFFFD))}) {
+                entry.enter(box, refused);
+                EXPECT_EQ(box->text(), "1.5") << refused.toStdString();
+            }
+            entry.enter(box, QString::fromUtf8("0中"));
+            EXPECT_EQ(box->text(), QString::fromUtf8("1.50中"));
+        }
+        box->setEnabled(enabled);
+    }
+    ASSERT_TRUE(main.FormClose());
+    EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join("\n").toStdString();
+    TfmMain again(services, nullptr, Folder());
+    EXPECT_EQ(again.Edit2->text(), QString::fromUtf8("1.50中"));
+    EXPECT_EQ(again.Edit6->text(), QString::fromUtf8("1.50中"));
+}
+
+// A value ir.ini cannot hold that reached a box anyway (set from elsewhere)
+// costs the settings only: it is reported once, the stores are written, the
+// window closes, and the old ir.ini stays whole.
+TEST_F(MainStores, ASettingTheFileCannotHoldIsReportedOnceAndTheCloseCompletes)
+{
+    {
+        TfmMain first(services, nullptr, Folder());
+        first.Edit2->setText("0.8");
+        ASSERT_TRUE(first.FormClose());
+    }
+    const QByteArray iniBefore = Get("ir.ini");
+    TfmMain main(services, nullptr, Folder());
+    main.FHistory = {4, 5, 6};
+    main.Edit2->setText(QString::fromUtf8("1.0\xF0\x9F\x98\x80"));
+    main.show();
+    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(main.isVisible());
+    ASSERT_EQ(services.errors.size(), 1);
+    EXPECT_TRUE(services.errors[0].contains("ir.ini") && services.errors[0].contains("Edit2")) << services.errors[0].toStdString();
+    EXPECT_EQ(Get("ir.ini"), iniBefore);
+    EXPECT_EQ(Get("history"), QByteArray("\x04\x05\x06", 3));
+    EXPECT_EQ(Get("lib"), QByteArray());
+    EXPECT_EQ(Get("userdef"), QByteArray());
+}
+
+// A quit signal when nothing can be written (here the program folder has
+// gone): every file is tried once, each failure is one line for stderr, no box
+// is shown, and the window goes all the same. The user's close before it
+// stopped at the first store and kept the window open.
+TEST_F(MainStores, OnASignalEveryFileIsTriedOnceAndWhatFailedGoesToStderrWithoutABox)
+{
+    const QString folder = dir.filePath("program");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TfmMain main(services, nullptr, folder.toStdString() + "/");
+    std::vector<std::string> stderrLines;
+    main.ReportToStderr = [&](const std::string& line) { stderrLines.push_back(line); };
+    int portClosed = 0;
+    main.ClosePort = [&] { ++portClosed; };
+    main.FHistory = {1, 2, 3};
+    main.show();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_EQ(services.errors.size(), 1);
+    EXPECT_TRUE(services.errors[0].startsWith("ir.ini ")) << services.errors[0].toStdString();
+    EXPECT_TRUE(services.errors[0].contains("\nhistory ")) << services.errors[0].toStdString();
+    EXPECT_FALSE(services.errors[0].contains("\nlib ")) << services.errors[0].toStdString();
+    EXPECT_TRUE(stderrLines.empty());
+
+    services = FakeServices{};
+    portClosed = 0;
+    EXPECT_FALSE(main.CloseOnSignal());
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(portClosed, 1);
+    EXPECT_TRUE(services.errors.isEmpty());
+    EXPECT_TRUE(services.messages.isEmpty());
+    EXPECT_TRUE(services.modal.isEmpty());
+    ASSERT_EQ(stderrLines.size(), 4u);
+    const char* const files[] = {"ir.ini ", "history ", "lib ", "userdef "};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(stderrLines[i].rfind(files[i], 0), 0u) << stderrLines[i];
+
+    // Once gone, the window writes nothing again.
+    main.close();
+    EXPECT_EQ(stderrLines.size(), 4u);
+    EXPECT_EQ(portClosed, 1);
+}
+
+// The signal may come while the error box of a failed close is up: the
+// window goes from there, and the box's own close changes nothing after.
+TEST_F(MainStores, ASignalWhileTheBoxOfAFailedCloseIsUpEndsTheWindow)
+{
+    TfmMain main(services, nullptr, Folder());
+    std::vector<std::string> stderrLines;
+    main.ReportToStderr = [&](const std::string& line) { stderrLines.push_back(line); };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("lib"));  // a folder where the library file goes
+    bool saved = true;
+    services.onError = [&] { saved = main.CloseOnSignal(); };
+    main.show();
+    main.close();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(services.errors.size(), 1);
+    ASSERT_EQ(stderrLines.size(), 1u);
+    EXPECT_EQ(stderrLines[0].rfind("lib ", 0), 0u) << stderrLines[0];
+    EXPECT_EQ(Get("userdef"), QByteArray()) << "written on the signal";
+}
+
+TEST_F(MainStores, OnASignalWithEveryFileWrittenTheWindowGoesQuietly)
+{
+    TfmMain main(services, nullptr, Folder());
+    std::vector<std::string> stderrLines;
+    main.ReportToStderr = [&](const std::string& line) { stderrLines.push_back(line); };
+    main.FLibrary = {7};
+    main.show();
+    EXPECT_TRUE(main.CloseOnSignal());
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(stderrLines.empty());
+    EXPECT_TRUE(services.errors.isEmpty());
+    EXPECT_EQ(Get("lib"), QByteArray("\x07", 1));
+    EXPECT_TRUE(QFile::exists(PathOf("ir.ini")));
 }
 
 TEST_F(MainStores, SettingsAreWrittenAtCloseAndRestoredAtStart)

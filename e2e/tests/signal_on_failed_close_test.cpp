@@ -1,0 +1,102 @@
+// A quit signal ends both programs even when nothing they save can be
+// written: each tries its files once, says on stderr what failed, shows no
+// box (offscreen no one could close it) and exits with status 1. The program
+// folder is read-only to them; as root the programs run as "nobody", since
+// root writes anywhere.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "e2e/program_rig.h"
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kNobody = 65534;
+// Generous for the sanitizer build; a program that waits on a box never ends.
+constexpr auto kStart = 20s;
+constexpr auto kEnd = 10s;
+
+class SignalOnFailedClose : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = BuiltPrograms::Find().Missing();
+        if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
+        ASSERT_EQ(rig.SetupError(), "");
+        if (::geteuid() == 0) {
+            ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
+        }
+        // Not root: a folder of ours without write permission is closed to us too.
+        for (const std::string& dir : {rig.VelmoraDir(), rig.TandrelDir()})
+            ASSERT_EQ(::chmod(dir.c_str(), 0555), 0) << dir;
+    }
+    void TearDown() override
+    {
+        for (const std::string& dir : {rig.VelmoraDir(), rig.TandrelDir()}) ::chmod(dir.c_str(), 0755);
+    }
+
+    std::string Log(const char* name) const
+    {
+        std::ifstream in(rig.Root() + "/" + name + ".log");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static size_t Count(const std::string& text, const std::string& what)
+    {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+    void EndsOnSigterm(ChildProcess& child)
+    {
+        ASSERT_TRUE(child.Signal(SIGTERM));
+        const std::optional<int> code = child.Wait(kEnd);
+        ASSERT_TRUE(code) << "still running " << kEnd.count() << " s after SIGTERM\n" << rig.Logs();
+        EXPECT_EQ(*code, 1) << rig.Logs();
+    }
+
+    ProgramRig rig;
+};
+
+TEST_F(SignalOnFailedClose, VelmoraTriesEachFileOnceAndEnds)
+{
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    ASSERT_TRUE(rig.WaitForBusWindow("Velmora", kStart)) << rig.Logs();
+    EndsOnSigterm(rig.velmora);
+    const std::string log = Log("velmora");
+    for (const char* file : {"ir.ini was not saved", "history was not saved", "lib was not saved",
+                             "userdef was not saved"})
+        EXPECT_EQ(Count(log, file), 1u) << file << "\n" << log;
+    EXPECT_FALSE(std::filesystem::exists(rig.VelmoraDir() + "/ir.ini"));
+}
+
+TEST_F(SignalOnFailedClose, TandrelSaysItsCounterWasNotWrittenAndEnds)
+{
+    ASSERT_TRUE(rig.StartTandrel("", "")) << rig.SetupError();
+    ASSERT_TRUE(rig.WaitForBusWindow("Tandrel", kStart)) << rig.Logs();
+    EndsOnSigterm(rig.tandrel);
+    EXPECT_EQ(Count(Log("tandrel"), "Unable to write to " + rig.TandrelIni()), 1u) << rig.Logs();
+}
+
+// The error box of a bad layout on the command line is up when the signal
+// comes; it must not hold the tester either.
+TEST_F(SignalOnFailedClose, TandrelEndsWhileTheBoxOfABadLayoutIsUp)
+{
+    ASSERT_TRUE(rig.StartTandrel(rig.Root() + "/missing.cod", "")) << rig.SetupError();
+    ASSERT_TRUE(rig.WaitForBusWindow("Tandrel", kStart)) << rig.Logs();
+    EndsOnSigterm(rig.tandrel);
+    EXPECT_EQ(Count(Log("tandrel"), "Unable to write to " + rig.TandrelIni()), 1u) << rig.Logs();
+}
+
+}  // namespace
+}  // namespace velmora
