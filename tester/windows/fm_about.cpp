@@ -117,9 +117,10 @@ void TfmAbout::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         const QWidget* owner = parentWidget() ? parentWidget() : this;
-        // Before the first showing the frame is not known yet and counts as none.
-        if (const QScreen* screen = owner->screen())
-            move(ScreenCentredPlace(frameGeometry().size(), screen->geometry()));
+        QSize outer = frameGeometry().size();
+        // Before the first showing the frame is not known yet: the main window's stands for it.
+        if (outer == size() && owner != this) outer += owner->frameGeometry().size() - owner->size();
+        if (const QScreen* screen = owner->screen()) move(ScreenCentredPlace(outer, screen->geometry()));
     }
     QDialog::setVisible(visible);
 }
