@@ -15,9 +15,16 @@
 namespace velmora {
 namespace {
 
+QImage Comparable(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+
 QImage Picture(const QIcon& icon, QIcon::State state = QIcon::Off)
 {
-    return icon.pixmap(QSize(16, 16), QIcon::Normal, state).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return Comparable(icon.pixmap(QSize(16, 16), QIcon::Normal, state).toImage());
+}
+
+QImage Resource(const char* picture)
+{
+    return Comparable(QImage(QStringLiteral(":/toolbar/%1.png").arg(QString::fromLatin1(picture))));
 }
 
 bool HasOpaquePixels(const QImage& image)
@@ -41,11 +48,11 @@ TEST(ToolBarPictures, EveryButtonShowsItsPictureAndNoTextInEveryLanguage)
         QToolButton* button;
         const char* picture;
     } buttons[] = {
-        {main.ToolButton11, "open"},       {main.ToolButton2, "save"},
-        {main.ToolButton3, "zoom-in"},     {main.ToolButton4, "zoom-out"},
+        {main.ToolButton11, "open"},         {main.ToolButton2, "save"},
+        {main.ToolButton3, "zoom-in"},       {main.ToolButton4, "zoom-out"},
         {main.ToolButton5, "zoom-original"}, {main.tbNormal, "pointer"},
-        {main.tbTest, "measure"},          {main.ToolButton7, "large-display"},
-        {main.ToolButton12, "help"},       {main.ToolButton6, "about"},
+        {main.tbTest, "measure"},            {main.ToolButton7, "large-display"},
+        {main.ToolButton12, "help"},         {main.ToolButton6, "about"},
         {main.ToolButton10, "sampling-off"},
     };
     int toolButtons = 0;
@@ -67,15 +74,14 @@ TEST(ToolBarPictures, EveryButtonShowsItsPictureAndNoTextInEveryLanguage)
             const QImage shown = Picture(b.button->icon());
             ASSERT_EQ(shown.size(), QSize(16, 16));
             EXPECT_TRUE(HasOpaquePixels(shown));
-            EXPECT_EQ(shown, QImage(QStringLiteral(":/toolbar/%1.png").arg(QString::fromLatin1(b.picture)))
-                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            EXPECT_EQ(shown, Resource(b.picture));
             const QByteArray bytes(reinterpret_cast<const char*>(shown.constBits()), shown.sizeInBytes());
             EXPECT_FALSE(seen.contains(bytes)) << "two buttons show the same picture";
             seen.insert(bytes);
         }
     }
     const QImage lit = Picture(main.ToolButton10->icon(), QIcon::On);
-    EXPECT_EQ(lit, QImage(QStringLiteral(":/toolbar/sampling-on.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(lit, Resource("sampling-on"));
     EXPECT_NE(lit, Picture(main.ToolButton10->icon(), QIcon::Off));
 }
 
