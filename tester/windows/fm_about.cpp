@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -105,6 +106,23 @@ TfmAbout::TfmAbout(const TesterServices& services, QWidget* parent) : QDialog(pa
     // No registry here: the program was looked for on PATH at start-up.
     FMsInfoPath = QString::fromStdString(services.systemInfoProgram);
     Button1->setEnabled(QFileInfo(FMsInfoPath).isFile());
+}
+
+QPoint ScreenCentredPlace(const QSize& outer, const QRect& screen)
+{
+    return {screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2};
+}
+
+void TfmAbout::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        const QWidget* owner = parentWidget() ? parentWidget() : this;
+        QSize outer = frameGeometry().size();
+        // Before the first showing the frame is not known yet: the main window's stands for it.
+        if (outer == size() && owner != this) outer += owner->frameGeometry().size() - owner->size();
+        if (const QScreen* screen = owner->screen()) move(ScreenCentredPlace(outer, screen->geometry()));
+    }
+    QDialog::setVisible(visible);
 }
 
 void TfmAbout::Timer1Timer()

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 #include "tester/core/cpu_speed.h"
 #include "tester/windows/tester_services.h"
@@ -13,6 +16,10 @@ class QTimer;
 
 namespace velmora {
 
+// Where a window of the given outer size stands centred on a screen; an odd
+// pixel left over goes to the right and the bottom.
+QPoint ScreenCentredPlace(const QSize& outer, const QRect& screen);
+
 class TfmAbout : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +27,7 @@ public:
 
     void Timer1Timer();
     void Button1Click();
+    void setVisible(bool visible) override;  // centred on the screen, not on the main window
 
     QString FMsInfoPath;
     QLabel* Label11;  // processor speed

@@ -44,6 +44,21 @@ QIcon ArrowIcon()
     return QIcon(pixmap);
 }
 
+// The platform's palette for a class of widget with every role set, so the
+// form's dark colour does not reach through the roles left unset.
+QPalette OwnPalette(const char* className)
+{
+    const QPalette platform = QApplication::palette(className);
+    QPalette own;
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            own.setBrush(g, r, platform.brush(g, r));
+        }
+    return own;
+}
+
 QToolButton* PanelButton(QWidget* parent, const QString& text, int x, int y, int w, int h)
 {
     auto* button = new QToolButton(parent);
@@ -86,7 +101,8 @@ void TfmMain::BuildWindow()
     ToolBar1->setFixedHeight(29);
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setAutoFillBackground(true);
-    ToolBar1->setPalette(QApplication::palette());
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setPalette(OwnPalette("QMenu"));  // menu-coloured
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     QStyle* style = this->style();
     auto addButton = [&](QStyle::StandardPixmap icon, const QString& hint) {
@@ -115,7 +131,8 @@ void TfmMain::BuildWindow()
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(true);
     StatusBar1->setAutoFillBackground(true);
-    StatusBar1->setPalette(QApplication::palette());
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setPalette(OwnPalette("QStatusBar"));
     const int widths[] = {70, 100, 200, 50};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(StatusBar1);

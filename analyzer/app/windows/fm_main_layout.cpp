@@ -79,11 +79,18 @@ QToolButton* Flat(QWidget* parent, const char* name, UiText text, int x, int y, 
     return button;
 }
 
-QToolButton* Tool(QToolBar* bar, const char* name, const QString& glyph, UiText hint)
+// A tool bar picture of 16 x 16 from the resources (scripts/make-toolbar-pictures).
+QIcon ToolPicture(const char* picture)
+{
+    return QIcon(QStringLiteral(":/toolbar/%1.png").arg(QString::fromLatin1(picture)));
+}
+
+QToolButton* Tool(QToolBar* bar, const char* name, const char* picture, UiText hint)
 {
     auto* button = new QToolButton(bar);
     button->setObjectName(Named(name));
-    button->setText(glyph);
+    button->setIcon(ToolPicture(picture));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setToolTip(BuiltIn(hint));
     button->setAutoRaise(true);
     button->setFixedSize(23, 22);
@@ -169,12 +176,12 @@ void TfmMain::BuildToolBar(QWidget* client)
     ToolBar1 = Place(new QToolBar(Panel1), "ToolBar1", 0, 0, kClientWidth, 30);
     ToolBar1->setIconSize(QSize(16, 16));
 
-    ToolButton11 = Tool(ToolBar1, "ToolButton11", QStringLiteral("开"), UiText::ToolButton11Hint);
-    ToolButton2 = Tool(ToolBar1, "ToolButton2", QStringLiteral("存"), UiText::ToolButton2Hint);
+    ToolButton11 = Tool(ToolBar1, "ToolButton11", "open", UiText::ToolButton11Hint);
+    ToolButton2 = Tool(ToolBar1, "ToolButton2", "save", UiText::ToolButton2Hint);
     ToolBar1->addSeparator();
-    ToolButton3 = Tool(ToolBar1, "ToolButton3", QStringLiteral("+"), UiText::ToolButton3Hint);
-    ToolButton4 = Tool(ToolBar1, "ToolButton4", QStringLiteral("−"), UiText::ToolButton4Hint);
-    ToolButton5 = Tool(ToolBar1, "ToolButton5", QStringLiteral("1:1"), UiText::ToolButton5Hint);
+    ToolButton3 = Tool(ToolBar1, "ToolButton3", "zoom-in", UiText::ToolButton3Hint);
+    ToolButton4 = Tool(ToolBar1, "ToolButton4", "zoom-out", UiText::ToolButton4Hint);
+    ToolButton5 = Tool(ToolBar1, "ToolButton5", "zoom-original", UiText::ToolButton5Hint);
     cmbZoom = new QComboBox(ToolBar1);
     cmbZoom->setObjectName("cmbZoom");
     cmbZoom->setToolTip(BuiltIn(UiText::cmbZoomHint));
@@ -182,15 +189,15 @@ void TfmMain::BuildToolBar(QWidget* client)
     for (const char* item : ZoomItems) cmbZoom->addItem(QString::fromLatin1(item));
     ToolBar1->addWidget(cmbZoom);
     ToolBar1->addSeparator();
-    tbNormal = Tool(ToolBar1, "tbNormal", QStringLiteral("↖"), UiText::tbNormalHint);
-    tbTest = Tool(ToolBar1, "tbTest", QStringLiteral("↔"), UiText::tbTestHint);
+    tbNormal = Tool(ToolBar1, "tbNormal", "pointer", UiText::tbNormalHint);
+    tbTest = Tool(ToolBar1, "tbTest", "measure", UiText::tbTestHint);
     for (QToolButton* mode : {tbNormal, tbTest}) {
         mode->setCheckable(true);
         mode->setAutoExclusive(true);
     }
     tbNormal->setChecked(true);
     ToolBar1->addSeparator();
-    ToolButton7 = Tool(ToolBar1, "ToolButton7", QStringLiteral("A"), UiText::ToolButton7Hint);
+    ToolButton7 = Tool(ToolBar1, "ToolButton7", "large-display", UiText::ToolButton7Hint);
     cmbLanguage = new QComboBox(ToolBar1);
     cmbLanguage->setObjectName("cmbLanguage");
     cmbLanguage->setToolTip(QStringLiteral("Language"));
@@ -198,13 +205,16 @@ void TfmMain::BuildToolBar(QWidget* client)
     for (const LanguageItem& language : kLanguages)
         cmbLanguage->addItem(QString::fromUtf8(language.itemText.data(), static_cast<qsizetype>(language.itemText.size())));
     ToolBar1->addWidget(cmbLanguage);
-    ToolButton12 = Tool(ToolBar1, "ToolButton12", QStringLiteral("?"), UiText::ToolButton12Hint);
-    ToolButton6 = Tool(ToolBar1, "ToolButton6", QStringLiteral("i"), UiText::ToolButton6Hint);
+    ToolButton12 = Tool(ToolBar1, "ToolButton12", "help", UiText::ToolButton12Hint);
+    ToolButton6 = Tool(ToolBar1, "ToolButton6", "about", UiText::ToolButton6Hint);
     auto* spacer = new QWidget(ToolBar1);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     ToolBar1->addWidget(spacer);
-    ToolButton10 = Tool(ToolBar1, "ToolButton10", QStringLiteral("●"), UiText::ToolButton10Hint);
+    ToolButton10 = Tool(ToolBar1, "ToolButton10", "sampling-off", UiText::ToolButton10Hint);
     ToolButton10->setCheckable(true);
+    QIcon sampling = ToolButton10->icon();  // the lamp lights while the port is open
+    sampling.addFile(QStringLiteral(":/toolbar/sampling-on.png"), QSize(), QIcon::Normal, QIcon::On);
+    ToolButton10->setIcon(sampling);
 
     PopupMenu4 = new QMenu(this);
     PopupMenu4->setObjectName("PopupMenu4");
