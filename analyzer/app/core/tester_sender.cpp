@@ -124,6 +124,7 @@ bool TTesterSender::WaitIdle(std::chrono::milliseconds timeout) const
 bool TTesterSender::Stop(std::chrono::milliseconds wait)
 {
     bool ended = false;
+    uint64_t left = 0;
     {
         std::unique_lock lock(state_->mutex);
         if (!thread_.joinable()) return state_->ended;  // stopped before
@@ -133,7 +134,14 @@ bool TTesterSender::Stop(std::chrono::milliseconds wait)
             state_->wake.notify_all();
         }
         ended = state_->idle.wait_for(lock, wait, [this] { return state_->ended; });
+        if (!ended) {
+            // The hung send keeps the thread; what waits behind it is given up now.
+            left = state_->queue.size();
+            state_->queue.clear();
+            state_->dropped += left;
+        }
     }
+    if (left > 0) state_->Note(CountText(left) + " for the tester dropped at close");
     if (ended)
         thread_.join();
     else

@@ -150,12 +150,13 @@ TEST(TesterSender, StopSendsWhatWaitsWithinItsWaitAndNeverHangsOnATester)
         sender.Post(Code(2));
         sender.Post(Code(3));
         EXPECT_FALSE(sender.Stop(20ms));
+        EXPECT_EQ(sender.Dropped(), 2u);  // said at once: the process may end before the send does
+        ASSERT_FALSE(notes.Lines().empty());
+        EXPECT_NE(notes.Lines().back().find("2 codes for the tester dropped at close"), std::string::npos);
         tester->Hold(false, TTesterAnswer::NoAnswer);
         ASSERT_TRUE(sender.WaitIdle(kLong));
         EXPECT_EQ(tester->Keys(), std::vector<int>{1});
         EXPECT_EQ(sender.Dropped(), 2u);
-        ASSERT_FALSE(notes.Lines().empty());
-        EXPECT_NE(notes.Lines().back().find("2 codes for the tester dropped at close"), std::string::npos);
         EXPECT_TRUE(sender.Stop(20ms));  // stopped before: it only says how that ended
     }
 }
