@@ -9,8 +9,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "analyzer/app/core/copy_data_capture.h"
+#include "analyzer/app/core/history_store.h"
+#include "analyzer/app/core/record_store.h"
 #include "e2e/program_rig.h"
 #include "e2e/trace_follower.h"
+#include "platform/message_bus.h"
 #include "tester/core/pass_counter.h"
 
 namespace velmora {
@@ -146,6 +150,38 @@ TEST_F(TwoPrograms, ABadLayoutOnTheCommandLineShowsItsErrorAndASignalStillEndsTh
     EXPECT_FALSE(rig.tandrel.Wait(300ms)) << "Tandrel ended by itself\n" << rig.Logs();
     EndTandrel();
     EXPECT_TRUE(std::filesystem::exists(rig.TandrelIni()));
+}
+
+TEST_F(TwoPrograms, AStoppedTesterHoldsUpNeitherTheCapturesNorTheAnalyzersBus)
+{
+    constexpr int kFrames = 20;
+    StartTandrel(Layout("one.cod", {kFirstKey}));
+    ASSERT_TRUE(rig.tandrel.Signal(SIGSTOP));
+    const std::string pty = rig.StartEmulator(
+        {"--type", "raw16", "--report", "--interval", "100", "--count", std::to_string(kFrames)});
+    ASSERT_FALSE(pty.empty()) << rig.Logs();
+    ASSERT_TRUE(rig.StartVelmora(pty)) << rig.SetupError();
+    const std::optional<std::string> timer = rig.emulator.ReadLine(kWait);
+    ASSERT_TRUE(timer && timer->rfind("timer ", 0) == 0) << timer.value_or("(nothing)") << "\n" << rig.Logs();
+    // While the frames come, the analyzer's own bus window answers (an empty
+    // frame is dropped and answered 0) within the bus timeout, every time.
+    int probes = 0;
+    for (int sent = 0; sent < kFrames; ++sent) {
+        ASSERT_TRUE(rig.emulator.ReadLine(kWait)) << rig.Logs();
+        if (sent % 4 == 0) {
+            EXPECT_EQ(SendCopyData(rig.BusDir(), kAnalyzerTitle, 0, {}, BusSenderId()), std::optional<int64_t>(0));
+            ++probes;
+        }
+    }
+    EXPECT_EQ(probes, kFrames / 4);
+    std::this_thread::sleep_for(500ms);  // the last frame's way through the window
+
+    ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
+    ASSERT_TRUE(rig.velmora.Wait(kWait)) << "Velmora did not end on SIGTERM\n" << rig.Logs();
+    THistoryStore history;
+    history.Assign(ReadStoreFile(rig.VelmoraDir() + "/" + kHistoryFileName).Data);
+    EXPECT_EQ(history.Count(), kFrames) << rig.Logs();
+    ASSERT_TRUE(rig.tandrel.Signal(SIGCONT));
 }
 
 }  // namespace

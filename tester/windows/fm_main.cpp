@@ -217,7 +217,12 @@ void TfmMain::BuildWindow()
 
 BusListenResult TfmMain::StartListening()
 {
-    listener_ = std::make_unique<MessageBusListener>([this](const BusFrame& frame) { return WMCopyData(frame); });
+    listener_ = std::make_unique<MessageBusListener>([this](const BusFrame& frame) {
+        answerPending_ = true;
+        const int64_t result = WMCopyData(frame);
+        answerPending_ = false;
+        return result;
+    });
     return listener_->Listen("Tandrel", services_.busDir);
 }
 

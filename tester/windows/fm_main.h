@@ -146,6 +146,8 @@ private:
     void SetKeyRed(int slot, bool red);
     void GreyAllKeys();
     bool SaveQuestion();  // false: the command stops
+    // Shown at once, or after the answer while a sender on the bus waits.
+    void ShowErrorBox(const QString& text);
     bool WriteLayout(const QString& path);
     int OuterWidthExtra() const;
     int OuterHeightExtra() const;
@@ -158,6 +160,7 @@ private:
     KeyColours red_{};
     CodeReception reception_;
     std::unique_ptr<MessageBusListener> listener_;
+    bool answerPending_ = false;  // a bus handler runs: the sender waits for its answer
     bool FDragging = false;
     int FDragX = 0;
     int FDragY = 0;

@@ -54,8 +54,19 @@ void TfmMain::SaveTestCount()
     std::string error;
     // The pass goes on after a failed write: the count stays in memory and is
     // written at the next tenth pass or at exit.
-    if (!velmora::SaveTestCount(services_.iniPath, FTestCount, &error))
-        services_.prompts->ShowError(this, QString::fromStdString(error));
+    if (!velmora::SaveTestCount(services_.iniPath, FTestCount, &error)) ShowErrorBox(QString::fromStdString(error));
+}
+
+void TfmMain::ShowErrorBox(const QString& text)
+{
+    if (!answerPending_) {
+        services_.prompts->ShowError(this, text);
+        return;
+    }
+    // A box runs its own event loop; inside the handler it would keep the
+    // analyzer waiting for our answer until the user closes it.
+    QMetaObject::invokeMethod(
+        this, [this, text] { services_.prompts->ShowError(this, text); }, Qt::QueuedConnection);
 }
 
 bool TfmMain::SaveTestCountOnQuit()

@@ -16,6 +16,9 @@
 
 namespace velmora {
 
+// The tester's window title, the name it takes on the bus.
+inline constexpr const char* kTesterTitle = "Tandrel";
+
 inline constexpr size_t kIrCodeMessageSize = 100;
 inline constexpr size_t kIrCodeNameMax = 91;  // characters before the NUL
 using IrCodeMessage = std::array<uint8_t, kIrCodeMessageSize>;
@@ -49,7 +52,7 @@ public:
     virtual void CoefficientInvalid(TCoefficientBox box, const std::string& message) = 0;
     // Scroll bar kept at the left time, then the picture redrawn.
     virtual void LanesChanged() = 0;
-    // Only when a window titled "Tandrel" exists; the answer is not used.
+    // Only when a window titled kTesterTitle exists; the answer is not used.
     virtual void SendToTester(const IrCodeMessage& message) = 0;
     virtual void AppendStdResult(const std::string& line) = 0;
     virtual void ShowLarge(const std::string& name, const std::string& result) = 0;

@@ -15,6 +15,9 @@
 
 namespace velmora {
 
+// The analyzer's window title, under which it takes captures on the bus.
+inline constexpr const char* kAnalyzerTitle = "Velmora";
+
 inline constexpr size_t kCopyDataMaxLevels = 1024;
 
 struct TCopyDataCapture {

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <cstdio>
 
+#include "analyzer/app/core/copy_data_capture.h"
 #include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/wave_record.h"
 #include "analyzer/app/windows/air_grid_widget.h"
@@ -27,8 +29,7 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kProductCaption = "Velmora";
-constexpr const char* kTesterTitle = "Tandrel";
+constexpr const char* kProductCaption = kAnalyzerTitle;
 
 TCaptureDate Today(const QDateTime& now)
 {
@@ -43,11 +44,46 @@ TCaptureTime TimeOfDay(const QDateTime& now)
             static_cast<uint8_t>(t.second())};
 }
 
+// On the sender thread: the check whether a tester listens and the send,
+// each bounded by the bus timeout.
+TTesterAnswer SendCodeToTester(const TTesterCode& code)
+{
+    if (!BusWindowExists(code.BusDir, kTesterTitle)) return TTesterAnswer::NoTester;
+    // The tester's answer carries nothing we use, only that it came.
+    return SendCopyData(code.BusDir, kTesterTitle, 0, code.Message, BusSenderId()) ? TTesterAnswer::Answered
+                                                                                    : TTesterAnswer::NoAnswer;
+}
+
+void NoteOnStderr(const std::string& line)
+{
+    std::fprintf(stderr, "%s: %s\n", kProductCaption, line.c_str());
+}
+
 }  // namespace
 
 TCaptureRoad::TCaptureRoad(TfmMain& window, IWindowServices& services)
-    : window_(window), services_(services), dispatch_(window.Channels, window.FUserDefs, *this)
+    : window_(window),
+      services_(services),
+      dispatch_(window.Channels, window.FUserDefs, *this),
+      tester_(std::make_unique<TTesterSender>(SendCodeToTester, NoteOnStderr))
 {
+}
+
+TCaptureRoad::~TCaptureRoad() = default;
+
+void TCaptureRoad::ShowBox(const std::string& text) const
+{
+    const QString message = QString::fromStdString(text);
+    if (answerPending_ == 0) {
+        services_.ShowMessage(message, QString::fromLatin1(kProductCaption));
+        return;
+    }
+    // A box runs its own event loop; inside the handler it would keep the
+    // sender waiting until the user closes it.
+    IWindowServices* services = &services_;
+    QMetaObject::invokeMethod(
+        &window_, [services, message] { services->ShowMessage(message, QString::fromLatin1(kProductCaption)); },
+        Qt::QueuedConnection);
 }
 
 TDecodeControls TCaptureRoad::ReadControls() const
@@ -65,7 +101,7 @@ TDecodeControls TCaptureRoad::ReadControls() const
     c.SoundPrompt = window_.CheckBox5->Checked();
     c.AverageTolerance = ResolveAverageTolerance(window_.Edit7->text().toStdString(), [this](const std::string& m) {
         window_.PageControl1->setCurrentWidget(window_.TabSheet2);
-        services_.ShowMessage(QString::fromStdString(m), QString::fromLatin1(kProductCaption));
+        ShowBox(m);
         window_.Edit7->setFocus();
         window_.Edit7->setText(QString::fromLatin1(kDefaultAverageToleranceText));
     });
@@ -134,7 +170,7 @@ void TCaptureRoad::CoefficientInvalid(TCoefficientBox box, const std::string& me
         edit = window_.Edit4;
     }
     window_.PageControl1->setCurrentWidget(page);
-    services_.ShowMessage(QString::fromStdString(message), QString::fromLatin1(kProductCaption));
+    ShowBox(message);
     edit->setFocus();
     edit->setText(QStringLiteral("1.0"));
 }
@@ -149,10 +185,9 @@ void TCaptureRoad::LanesChanged()
 
 void TCaptureRoad::SendToTester(const IrCodeMessage& message)
 {
-    const std::string dir = window_.TesterBusDir.empty() ? DefaultBusDirectory() : window_.TesterBusDir;
-    if (!BusWindowExists(dir, kTesterTitle)) return;
-    // The tester's answer carries nothing we use.
-    (void)SendCopyData(dir, kTesterTitle, 0, message, BusSenderId());
+    // The sender thread looks for the tester and hands the code over; a
+    // tester that hangs never holds up the window.
+    tester_->Post({window_.TesterBusDir.empty() ? DefaultBusDirectory() : window_.TesterBusDir, message});
 }
 
 void TCaptureRoad::AppendStdResult(const std::string& line) { window_.ListBox2->AppendLine(line); }
@@ -186,11 +221,12 @@ bool TfmMain::ListenForCaptures(const std::string& dir)
     if (!captureListener_)
         captureListener_ = new MessageBusListener(
             [this](const BusFrame& frame) {
+                const TCaptureRoad::AnswerFirst answerFirst(*road_);
                 return HandleCaptureMessage(frame, [this](std::span<const int32_t> d) { AddSamplerCapture(d); });
             },
             this);
     if (captureListener_->IsListening()) return true;
-    return captureListener_->Listen("Velmora", dir).status == BusListenStatus::kListening;
+    return captureListener_->Listen(kAnalyzerTitle, dir).status == BusListenStatus::kListening;
 }
 
 }  // namespace velmora

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QScreen>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -77,13 +78,17 @@ protected:
     std::optional<int64_t> SendCode(const std::string& format, int32_t custom, int32_t key)
     {
         const auto message = EncodeIrCodeMessage({key, custom, format});
+        answered = false;
         auto sent = std::async(std::launch::async, [&] {
-            return SendCopyData(services.busDir, "Tandrel", 0, message, 42);
+            const std::optional<int64_t> result = SendCopyData(services.busDir, "Tandrel", 0, message, 42);
+            answered = true;
+            return result;
         });
         while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return sent.get();
     }
+    std::atomic<bool> answered{false};  // the last SendCode has its answer (or its time-out)
 
     fs::path dir;
     FakePrompts prompts;
@@ -457,6 +462,30 @@ TEST_F(TandrelWindow, QuitSignalsAskAboutAChangedLayoutAndASecondOneEndsTheTeste
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_F(TandrelWindow, ATenthPassThatCannotBeWrittenIsAnsweredBeforeItsBox)
+{
+    ASSERT_EQ(main->StartListening().status, BusListenStatus::kListening);
+    main->btnPlace->click();
+    ClickGrid(0, 0);
+    Teach(0, "NEC", 0, 7);
+    main->FTestCount = 9;
+    const std::string ini = (dir / "missing" / "Tandrel.ini").string();
+    services.iniPath = ini;
+    // The box stays open, as a user would leave it, until the analyzer has its answer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    prompts.onError = [&] {
+        while (!answered && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    EXPECT_EQ(SendCode("NEC", 0, 7), std::optional<int64_t>(0));  // an answer, not the sender's time-out
+    while (prompts.errors.isEmpty() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(prompts.errors, QStringList{QString::fromStdString("Unable to write to " + ini)});
+    EXPECT_EQ(main->FTestCount, 10);
+    EXPECT_EQ(main->Edit1->text(), "10");  // the pass went on
+    prompts.onError = nullptr;
 }
 
 TEST_F(TandrelWindow, SavedLayoutOpensAsItWasSaved)

@@ -25,7 +25,12 @@ public:
         answers.pop_front();
         return a;
     }
-    void ShowError(QWidget*, const QString& text) override { errors.push_back(text); }
+    void ShowError(QWidget*, const QString& text) override
+    {
+        errors.push_back(text);
+        // Stands for the box while it is open (a real one runs an event loop).
+        if (onError) onError();
+    }
     bool Exec(QDialog& dialog) override
     {
         ++execs;
@@ -39,6 +44,7 @@ public:
     std::deque<Answer> answers;
     std::function<bool(QDialog&)> onExec;
     std::function<void()> onAsk;
+    std::function<void()> onError;
     int execs = 0;
     std::deque<QString> openNames, saveNames;  // empty string = cancelled
 

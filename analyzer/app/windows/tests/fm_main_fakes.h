@@ -13,7 +13,12 @@ namespace velmora {
 
 class FakeServices : public IWindowServices {
 public:
-    void ShowMessage(const QString& text, const QString&) override { messages << text; }
+    void ShowMessage(const QString& text, const QString&) override
+    {
+        messages << text;
+        // Stands for the box while it is open (a real one runs an event loop).
+        if (onMessage) onMessage();
+    }
     void ShowError(const QString& text) override
     {
         errors << text;
@@ -47,6 +52,7 @@ public:
     QStringList messages, errors, modal, opened, questions, questionCaptions;
     std::function<void(QWidget&)> onModal;
     std::function<void()> onError;
+    std::function<void()> onMessage;
     bool answerYes = false;                // the answer to every Yes/No question
     std::optional<QString> chosenPath;     // a file dialog's choice; nullopt: cancelled
     std::vector<TFileDialogRequest> fileDialogs;

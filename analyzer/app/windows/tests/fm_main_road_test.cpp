@@ -6,14 +6,21 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <atomic>
 #include <future>
 #include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include "analyzer/app/core/capture_dispatch.h"
+#include "analyzer/app/core/copy_data_capture.h"
 #include "analyzer/app/core/history_store.h"
+#include "analyzer/app/core/tester_sender.h"
 #include "analyzer/app/windows/serial_link.h"
 #include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/fm_show.h"
 #include "analyzer/app/windows/my_radio_box.h"
 #include "analyzer/app/windows/result_lists.h"
@@ -126,6 +133,7 @@ TEST_F(MainRoad, TheTesterReceivesKeyCustomAndName)
     FakeTester tester(main.TesterBusDir);
     ASSERT_TRUE(tester.Listening());
     main.AddSamplerCapture(Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED));
+    ASSERT_TRUE(main.Road()->Tester().WaitIdle(std::chrono::seconds(10)));
     const std::vector<BusFrame> frames = tester.Frames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].dwData, 0u);
@@ -135,6 +143,53 @@ TEST_F(MainRoad, TheTesterReceivesKeyCustomAndName)
     EXPECT_EQ(m[4], 0x00);
     EXPECT_EQ(m[5], 0xFF);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.data() + 8)), "uPD6121G");
+}
+
+// Takes the tester's name and every connection, and never answers.
+class SilentTester {
+public:
+    explicit SilentTester(const std::string& dir)
+    {
+        const BusListenResult listening = ListenOnBus(dir, kTesterTitle);
+        fd_ = listening.fd;
+        path_ = listening.path;
+        if (fd_ >= 0) thread_ = std::thread([this] {
+            while (!stop_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 20) <= 0) continue;
+                for (int c; (c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) held_.push_back(c);
+            }
+        });
+    }
+    ~SilentTester()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (const int c : held_) ::close(c);
+        if (fd_ >= 0) ::close(fd_), ::unlink(path_.c_str());
+    }
+    bool Listening() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::vector<int> held_;
+};
+
+TEST_F(MainRoad, ATesterThatNeverAnswersHoldsNoCaptureUp)
+{
+    SilentTester tester(main.TesterBusDir);
+    ASSERT_TRUE(tester.Listening());
+    const size_t captures = TTesterSender::kDefaultCapacity + 4;
+    for (size_t i = 0; i < captures; ++i) main.AddSamplerCapture(Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED));
+    // A window waiting on each send would never have filled the queue.
+    EXPECT_GE(main.Road()->Tester().Dropped(), 3u);
+    EXPECT_EQ(main.ListBox2->Lines().size(), captures);
+    THistoryStore history;
+    history.Assign(main.FHistory);
+    EXPECT_EQ(history.Count(), static_cast<int>(captures));
 }
 
 TEST_F(MainRoad, WithoutATesterNothingIsSentAndNothingWaits)
@@ -165,6 +220,31 @@ TEST_F(MainRoad, ACaptureFromTheBusTakesTheSameRoad)
     THistoryStore history;
     history.Assign(main.FHistory);
     EXPECT_EQ(history.Count(), 1);
+}
+
+TEST_F(MainRoad, ACaptureFromTheBusIsAnsweredBeforeItsBoxesShow)
+{
+    const std::string bus = dir.path().toStdString() + "/in";
+    ASSERT_TRUE(main.ListenForCaptures(bus));
+    main.Edit7->setText("x");    // a bad tolerance
+    main.Edit2->setText("abc");  // and a bad coefficient
+    const Bytes container = BuildCaptureContainer(Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED), 0x1234u);
+    auto sent = std::async(std::launch::async, [&] { return SendCopyData(bus, kAnalyzerTitle, 0, container, 7); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto answered = [&] { return sent.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready; };
+    // Each box stays open, as a user would leave it, until the sender has its answer.
+    services.onMessage = [&] {
+        while (!answered() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    while ((!answered() || services.messages.size() < 2) && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(sent.get(), std::optional<int64_t>(0));  // an answer, not the sender's time-out
+    EXPECT_EQ(services.messages, (QStringList{QString::fromUtf8(kBadAverageToleranceText),
+                                              QStringLiteral("标准解码系数无效,将使用默认值1.0")}));
+    EXPECT_EQ(main.Edit7->text(), kDefaultAverageToleranceText);
+    EXPECT_EQ(main.Edit2->text(), "1.0");
+    EXPECT_EQ(main.ListBox2->Lines(), std::vector<std::string>{"uPD6121G: 00 FF 12 ED"});
 }
 
 TEST_F(MainRoad, ABoardModeBoxChoosesTheLinksModeAndTicksAlone)
