@@ -116,8 +116,12 @@ bool SaveSettings(IniFile& file, const SettingsValues& values, std::string* erro
 SettingsLoad LoadSettingsFile(const std::string& path, const SettingsValues& current)
 {
     IniFile file;
-    file.Load(path);
-    return LoadSettings(file, current);
+    std::string error;
+    const IniFile::LoadResult result = file.Load(path, &error);
+    SettingsLoad load = LoadSettings(file, current);
+    load.file = result;
+    if (result == IniFile::LoadResult::Unreadable) load.fileError = error;
+    return load;
 }
 
 bool SaveSettingsFile(const std::string& path, const SettingsValues& values, std::string* error)

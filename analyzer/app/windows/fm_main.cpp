@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "analyzer/app/core/record_store.h"
@@ -146,7 +147,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     SyncUserDefLists();
 
     // 18. The settings.
-    ApplySettings(LoadSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings()).values);
+    LoadSettingsFile();
     // 19. Nothing is selected yet: the editor starts empty.
     lbUserDefDecodeClick();
 
@@ -255,9 +256,31 @@ void TfmMain::BuildRoad()
 
 void TfmMain::LoadStores()
 {
-    FHistory = ReadStoreFile(FAppPath + "history").Data;
-    FLibrary = ReadStoreFile(FAppPath + "lib").Data;
-    FUserDefs.Load(FAppPath + kUserDefFileName);
+    const auto load = [this](const char* name) {
+        const std::string path = FAppPath + name;
+        StoreFile file = ReadStoreFile(path);
+        KeptFiles.Check(name, path, file.Status, file.Reason);
+        return std::move(file.Data);
+    };
+    FHistory = load("history");
+    FLibrary = load("lib");
+    FUserDefs.Assign(load(kUserDefFileName));
+}
+
+void TfmMain::LoadSettingsFile()
+{
+    const std::string path = FAppPath + std::string(kSettingsFileName);
+    const SettingsLoad load = velmora::LoadSettingsFile(path, CollectSettings());
+    const StoreLoadStatus status = load.file == IniFile::LoadResult::Loaded    ? StoreLoadStatus::Loaded
+                                   : load.file == IniFile::LoadResult::Missing ? StoreLoadStatus::Missing
+                                                                               : StoreLoadStatus::Unreadable;
+    KeptFiles.Check(std::string(kSettingsFileName), path, status, load.fileError);
+    ApplySettings(load.values);
+    // Told once, from the event loop, so no box opens inside the constructor.
+    if (!KeptFiles.Empty())
+        QTimer::singleShot(0, this, [this] {
+            services_.ShowMessage(QString::fromStdString(KeptFiles.Notice()), QStringLiteral("Velmora"));
+        });
 }
 
 void TfmMain::FormCreate()
@@ -277,7 +300,8 @@ bool TfmMain::FormClose()
 {
     if (ClosePort) ClosePort();
     std::string error;
-    if (!velmora::SaveSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings(), &error)) {
+    if (!KeptFiles.Contains(std::string(kSettingsFileName)) &&
+        !velmora::SaveSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings(), &error)) {
         services_.ShowError(QString::fromStdString(error));
         return false;
     }
@@ -285,6 +309,7 @@ bool TfmMain::FormClose()
     const std::pair<const char*, const Bytes*> stores[] = {
         {"history", &FHistory}, {"lib", &FLibrary}, {kUserDefFileName, &userDefs}};
     for (const auto& [name, bytes] : stores) {
+        if (KeptFiles.Contains(name)) continue;
         if (!WriteStoreFile(FAppPath + name, *bytes, &error)) {
             services_.ShowError(QString::fromStdString(error));
             return false;

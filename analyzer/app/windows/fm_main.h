@@ -13,6 +13,7 @@
 #include <string>
 
 #include "analyzer/app/core/channel.h"
+#include "analyzer/app/core/kept_files.h"
 #include "analyzer/app/core/settings.h"
 #include "analyzer/app/core/ui_texts.h"
 #include "analyzer/app/core/userdef_store.h"
@@ -74,8 +75,9 @@ public:
     // Window life cycle.
     void FormCreate();
     void FormShow();
-    // Closes the port, writes ir.ini and the three stores. False (with the
-    // error shown) when a file could not be written: the window stays open.
+    // Closes the port, writes ir.ini and the three stores (but none of
+    // KeptFiles). False (with the error shown) when a file could not be
+    // written: the window stays open.
     bool FormClose();
 
     // Caption bar and window commands.
@@ -127,6 +129,8 @@ public:
     Bytes FHistory, FLibrary;
     // The user formats with the list's check marks; the decoding reads them too.
     TUserDefStore FUserDefs;
+    // Stores and ir.ini that failed to load or may not be written: not written at close.
+    TKeptFiles KeptFiles;
     QImage FComboItemBitmap, FListItemBitmap;
     std::string FStdResult, FUserDefResult;
     int FCursorA = 0, FCursorB = 0;
@@ -250,6 +254,7 @@ private:
     void BuildToolBar(QWidget* client);
     void BuildPages();
     void LoadStores();
+    void LoadSettingsFile();
     bool SaveStores();
     void BuildRoad();
     void BuildRecordPages();

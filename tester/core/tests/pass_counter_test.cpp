@@ -44,9 +44,9 @@ TEST(PassCounter, ReadsZeroUnlessAWholeNumberIsStoredAndKeepsOtherLines)
     std::ofstream(ini, std::ios::binary | std::ios::trunc) << "; kept\r\n[Total]\r\nTestCount=9\r\n";
     std::string error;
     ASSERT_TRUE(SaveTestCount(ini, 10, &error)) << error;
-    const auto bytes = ReadWholeFile(ini);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "; kept\r\n[Total]\r\nTestCount=10\r\n");
+    const FileContents file = ReadWholeFile(ini);
+    ASSERT_TRUE(file.Read()) << file.reason;
+    EXPECT_EQ(std::string(file.bytes.begin(), file.bytes.end()), "; kept\r\n[Total]\r\nTestCount=10\r\n");
 
     EXPECT_FALSE(SaveTestCount((dir / "no" / "x.ini").string(), 1, &error));
     EXPECT_EQ(error, "Unable to write to " + (dir / "no" / "x.ini").string());

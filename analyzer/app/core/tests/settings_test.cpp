@@ -131,8 +131,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
     std::string Contents() const
     {
-        const std::optional<Bytes> b = ReadWholeFile(path);
-        return b ? std::string(b->begin(), b->end()) : std::string();
+        const FileContents b = ReadWholeFile(path);
+        return std::string(b.bytes.begin(), b.bytes.end());
     }
     fs::path dir;
     std::string path;
