@@ -167,7 +167,11 @@ TEST_F(SettingsFile, AFailedSaveLeavesTheOldFile)
     EXPECT_EQ(Contents(), before);
     EXPECT_FALSE(SaveSettingsFile(dir.string(), SettingsValues{}, &error)) << "a folder is not replaced";
     EXPECT_TRUE(fs::is_directory(dir));
-    EXPECT_EQ(LoadSettingsFile(dir.string()).values, SettingsValues{}) << "unreadable loads as defaults";
+    const SettingsLoad unreadable = LoadSettingsFile(dir.string());
+    EXPECT_EQ(unreadable.values, SettingsValues{}) << "unreadable loads as defaults";
+    EXPECT_EQ(unreadable.file, IniFile::LoadResult::Unreadable);
+    EXPECT_NE(unreadable.fileError.find("directory"), std::string::npos) << unreadable.fileError;
+    EXPECT_EQ(LoadSettingsFile((dir / "none.ini").string()).file, IniFile::LoadResult::Missing);
 }
 
 }  // namespace
