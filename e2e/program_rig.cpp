@@ -143,6 +143,7 @@ bool ProgramRig::Start(ChildProcess& child, const std::string& name, std::vector
                        const std::vector<std::string>& env, const std::string& workDir)
 {
     SpawnOptions options;
+    if (&child != &emulator) argv.insert(argv.begin(), launcher.begin(), launcher.end());
     options.argv = std::move(argv);
     options.env = env;
     options.workDir = workDir;
@@ -175,8 +176,8 @@ bool ProgramRig::StartTandrel(const std::string& layout, const std::string& trac
 bool ProgramRig::StartVelmora(const std::string& pty)
 {
     const std::vector<std::string> argv = {VelmoraDir() + "/" + fs::path(programs_.velmora).filename().string()};
-    return Start(velmora, "velmora", argv, Environment({"VELMORA_COM1=" + pty, "VELMORA_OPEN_PORT=1"}),
-                 VelmoraDir());
+    const std::vector<std::string> port = {"VELMORA_COM1=" + pty, "VELMORA_OPEN_PORT=1"};
+    return Start(velmora, "velmora", argv, Environment(pty.empty() ? std::vector<std::string>{} : port), VelmoraDir());
 }
 
 bool ProgramRig::WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const

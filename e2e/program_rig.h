@@ -56,11 +56,16 @@ public:
     // Tandrel with `layout` on its command line (none when empty) and
     // TANDREL_TRACE=`tracePath` (none when empty).
     bool StartTandrel(const std::string& layout, const std::string& tracePath);
-    // Velmora with COM1 on `pty` and its sampling switch pressed at start.
+    // Velmora with COM1 on `pty` and its sampling switch pressed at start;
+    // with an empty `pty`, no port and no switch.
     bool StartVelmora(const std::string& pty);
 
     // True once a window of that title answers on the private bus.
     bool WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const;
+
+    // A command the two programs are started through, as in
+    // {"/usr/bin/setpriv", "--reuid=65534", ..., "--"}; empty: none.
+    std::vector<std::string> launcher;
 
     ChildProcess emulator;
     ChildProcess tandrel;
