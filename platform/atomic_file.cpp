@@ -16,8 +16,9 @@ namespace velmora {
 
 namespace {
 
-// Our temporaries: ".tmp-" and the six characters mkostemp puts in place of XXXXXX.
-constexpr char kTempPrefix[] = ".tmp-";
+// Our temporaries: this prefix and the six characters mkostemp puts in place
+// of XXXXXX. The prefix is our own, so a sweep never takes another program's.
+constexpr char kTempPrefix[] = ".velmora-tmp-";
 constexpr size_t kTempPrefixSize = sizeof kTempPrefix - 1;
 constexpr size_t kTempNameSize = kTempPrefixSize + 6;
 

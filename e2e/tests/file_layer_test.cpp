@@ -52,7 +52,7 @@ std::vector<std::string> Temporaries(const std::string& dir)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().rfind(".tmp-", 0) == 0) names.push_back(entry.path().string());
+        if (entry.path().filename().string().rfind(".velmora-tmp-", 0) == 0) names.push_back(entry.path().string());
     return names;
 }
 
@@ -179,7 +179,7 @@ TEST_F(FileLayer, VelmoraWritesAStoreBehindASymlinkAndSweepsStaleTemporaries)
     struct stat before {};
     ASSERT_EQ(::stat(target.c_str(), &before), 0);
     fs::create_symlink("../shared/history", rig.VelmoraDir() + "/history");
-    Write(rig.VelmoraDir() + "/.tmp-Kill3d", std::string(100000, 'x'));
+    Write(rig.VelmoraDir() + "/.velmora-tmp-Kill3d", std::string(100000, 'x'));
 
     ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
     ExpectAnswers(rig, "Velmora");

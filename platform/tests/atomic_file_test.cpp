@@ -184,21 +184,22 @@ TEST_F(AtomicFile, AReadOnlyFileIsRefusedAndStaysAsItWas)
 // folder removes it, unless a writer still holds it.
 TEST_F(AtomicFile, StaleTemporariesGoButHeldAndForeignOnesStay)
 {
-    Put(".tmp-AbC123", std::string(1000, 'x'));  // left by a killed save
-    Put(".tmp-held00", "being written");
-    Put(".tmp-short", "not ours");
-    Put("x.tmp-abc123", "not ours");
-    fs::create_directories(dir / ".tmp-dir000");
-    const int held = ::open(Path(".tmp-held00").c_str(), O_RDONLY | O_CLOEXEC);
+    Put(".velmora-tmp-AbC123", std::string(1000, 'x'));  // left by a killed save
+    Put(".velmora-tmp-held00", "being written");
+    Put(".velmora-tmp-short", "not ours");
+    Put(".tmp-abc123", "another program's");
+    fs::create_directories(dir / ".velmora-tmp-dir000");
+    const int held = ::open(Path(".velmora-tmp-held00").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     ASSERT_TRUE(WriteFileAtomically(Path("history"), Bytes{1}));
-    EXPECT_EQ(Names(), (std::vector<std::string>{".tmp-dir000", ".tmp-held00", ".tmp-short", "history",
-                                                 "x.tmp-abc123"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{".tmp-abc123", ".velmora-tmp-dir000", ".velmora-tmp-held00",
+                                                 ".velmora-tmp-short", "history"}));
     ::close(held);
     ASSERT_TRUE(WriteFileAtomically(Path("history"), Bytes{2}));
-    EXPECT_EQ(Names(), (std::vector<std::string>{".tmp-dir000", ".tmp-short", "history", "x.tmp-abc123"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{".tmp-abc123", ".velmora-tmp-dir000", ".velmora-tmp-short", "history"}));
 }
 
 TEST_F(AtomicFile, TheModeOfTheReplacedFileIsKept)
