@@ -120,7 +120,9 @@ SettingsLoad LoadSettingsFile(const std::string& path, const SettingsValues& cur
     const IniFile::LoadResult result = file.Load(path, &error);
     SettingsLoad load = LoadSettings(file, current);
     load.file = result;
-    if (result == IniFile::LoadResult::Unreadable) load.fileError = error;
+    // The reason alone: the caller names the file itself.
+    if (result == IniFile::LoadResult::Unreadable)
+        load.fileError = error.rfind(path + ": ", 0) == 0 ? error.substr(path.size() + 2) : error;
     return load;
 }
 

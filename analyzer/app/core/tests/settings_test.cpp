@@ -170,7 +170,7 @@ TEST_F(SettingsFile, AFailedSaveLeavesTheOldFile)
     const SettingsLoad unreadable = LoadSettingsFile(dir.string());
     EXPECT_EQ(unreadable.values, SettingsValues{}) << "unreadable loads as defaults";
     EXPECT_EQ(unreadable.file, IniFile::LoadResult::Unreadable);
-    EXPECT_NE(unreadable.fileError.find("directory"), std::string::npos) << unreadable.fileError;
+    EXPECT_EQ(unreadable.fileError, "Is a directory");
     EXPECT_EQ(LoadSettingsFile((dir / "none.ini").string()).file, IniFile::LoadResult::Missing);
 }
 
