@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/atomic_file.h"
+#include "platform/tests/as_nobody.h"
 #include "tester/core/pass_counter.h"
 
 namespace velmora {
@@ -50,6 +54,19 @@ TEST(PassCounter, ReadsZeroUnlessAWholeNumberIsStoredAndKeepsOtherLines)
 
     EXPECT_FALSE(SaveTestCount((dir / "no" / "x.ini").string(), 1, &error));
     EXPECT_EQ(error, "Unable to write to " + (dir / "no" / "x.ini").string());
+
+    // Read-only to the user: refused with the same message, the file kept.
+    ::chmod(ini.c_str(), 0444);
+    ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    const std::optional<std::string> failure = RunAsNobody([&]() -> std::string {
+        std::string why;
+        if (SaveTestCount(ini, 20, &why)) return "replaced a read-only counter file";
+        return why == "Unable to write to " + ini ? "" : "error: " + why;
+    });
+    if (failure) {
+        EXPECT_EQ(*failure, "");
+        EXPECT_EQ(LoadTestCount(ini), 10);
+    }
     fs::remove_all(dir);
 }
 
