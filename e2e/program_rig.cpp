@@ -143,6 +143,7 @@ bool ProgramRig::Start(ChildProcess& child, const std::string& name, std::vector
                        const std::vector<std::string>& env, const std::string& workDir)
 {
     SpawnOptions options;
+    if (&child != &emulator) argv.insert(argv.begin(), launcher.begin(), launcher.end());
     options.argv = std::move(argv);
     options.env = env;
     options.workDir = workDir;

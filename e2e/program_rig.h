@@ -69,6 +69,10 @@ public:
     // True once a window of that title answers on the private bus.
     bool WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const;
 
+    // A command the two programs are started through, as in
+    // {"/usr/bin/setpriv", "--reuid=65534", ..., "--"}; empty: none.
+    std::vector<std::string> launcher;
+
     ChildProcess emulator;
     ChildProcess tandrel;
     ChildProcess velmora;

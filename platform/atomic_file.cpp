@@ -1,15 +1,26 @@
 #include "atomic_file.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
 
 namespace {
+
+// Our temporaries: this prefix and the six characters mkostemp puts in place
+// of XXXXXX. The prefix is our own, so a sweep never takes another program's.
+constexpr char kTempPrefix[] = ".velmora-tmp-";
+constexpr size_t kTempPrefixSize = sizeof kTempPrefix - 1;
+constexpr size_t kTempNameSize = kTempPrefixSize + 6;
 
 std::string Folder(const std::string& path)
 {
@@ -24,78 +35,258 @@ bool Failed(std::string* error, const std::string& what)
     return false;
 }
 
+bool Refused(std::string* error, const std::string& what, const char* why)
+{
+    if (error) *error = what + ": " + why;
+    return false;
+}
+
+const char* KindOfFile(mode_t mode)
+{
+    return S_ISDIR(mode) ? std::strerror(EISDIR) : "not a regular file";
+}
+
+FileContents Unreadable(std::string reason)
+{
+    return {ReadOutcome::Unreadable, {}, std::move(reason)};
+}
+
+std::string TooLarge(size_t maxBytes)
+{
+    return "larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+// The file a write to `path` lands in: symlinks followed to their end, which
+// may not exist yet. False with errno set (ELOOP for a loop).
+bool FinalTarget(const std::string& path, std::string* target)
+{
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0) {
+            if (errno != ENOENT) return false;
+            *target = p;
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            *target = p;
+            return true;
+        }
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(p.c_str(), link, sizeof link);
+        if (n < 0) return false;
+        if (static_cast<size_t>(n) >= sizeof link) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        const std::string to(link, static_cast<size_t>(n));
+        p = to.front() == '/' ? to : Folder(p) + "/" + to;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Checks an existing target; true for a missing one.
+bool CheckReplaceable(const std::string& target, struct stat* old, bool* exists, std::string* why)
+{
+    *exists = ::stat(target.c_str(), old) == 0;
+    if (!*exists) {
+        if (errno == ENOENT) return true;
+        *why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(old->st_mode)) {
+        *why = KindOfFile(old->st_mode);
+        return false;
+    }
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool IsTemporaryName(const char* name)
+{
+    if (std::strlen(name) != kTempNameSize || std::strncmp(name, kTempPrefix, kTempPrefixSize) != 0) return false;
+    for (const char* c = name + kTempPrefixSize; *c; ++c) {
+        const bool alnum = (*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A writer holds an exclusive lock on its temporary until the rename, and the
+// lock goes with the process: a temporary of ours that nobody holds was left
+// by a writer that died. Only regular files of our own user are looked at.
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dfd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (!IsTemporaryName(name)) continue;
+        struct stat seen {};
+        if (::fstatat(dfd, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) ||
+            seen.st_uid != ::geteuid())
+            continue;
+        const int flags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+        int fd = ::openat(dfd, name, O_RDONLY | flags);
+        if (fd < 0) fd = ::openat(dfd, name, O_WRONLY | flags);
+        if (fd < 0) continue;
+        struct stat held {};
+        struct stat now {};
+        if (::fstat(fd, &held) == 0 && SameFile(held, seen) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dfd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, held))
+            ::unlinkat(dfd, name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// A new temporary in `folder`, locked (see RemoveStaleTemporaries); -1 with
+// errno set on failure.
+int CreateLockedTemporary(const std::string& folder, std::string* temp)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        *temp = folder + "/" + kTempPrefix + "XXXXXX";
+        const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat st {};
+        // A sweep in another process may have taken it between its creation
+        // and our lock; then it is gone, and we take another name.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 }  // namespace
 
-std::optional<Bytes> ReadWholeFile(const std::string& path, size_t maxBytes)
+FileContents ReadWholeFile(const std::string& path, size_t maxBytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    // The kind is checked before the open, so a device is never opened, and
+    // the open does not wait: a FIFO swapped in between is caught by fstat.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return {};
+        return Unreadable(std::strerror(errno));
     }
-    Bytes data;
-    data.reserve(static_cast<size_t>(st.st_size));
-    uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
+    if (!S_ISREG(st.st_mode)) return Unreadable(KindOfFile(st.st_mode));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        return Unreadable(std::strerror(errno));
+    }
+    FileContents file;
+    file.outcome = ReadOutcome::Unreadable;
+    if (::fstat(fd, &st) != 0) {
+        file.reason = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        file.reason = KindOfFile(st.st_mode);
+    } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        file.reason = TooLarge(maxBytes);
+    } else {
+        file.bytes.reserve(static_cast<size_t>(st.st_size));
+        uint8_t chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                file.reason = std::strerror(errno);
+                break;
+            }
+            if (n == 0) {
+                file.outcome = ReadOutcome::Read;
+                break;
+            }
+            if (file.bytes.size() + static_cast<size_t>(n) > maxBytes) {
+                file.reason = TooLarge(maxBytes);
+                break;
+            }
+            file.bytes.insert(file.bytes.end(), chunk, chunk + n);
         }
-        if (n == 0) break;
-        if (data.size() + static_cast<size_t>(n) > maxBytes) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        data.insert(data.end(), chunk, chunk + n);
     }
     ::close(fd);
-    return data;
+    if (!file.Read()) file.bytes.clear();
+    return file;
+}
+
+bool MayReplaceFile(const std::string& path, std::string* reason)
+{
+    std::string target;
+    if (!FinalTarget(path, &target)) {
+        if (reason) *reason = std::strerror(errno);
+        return false;
+    }
+    struct stat old {};
+    bool exists = false;
+    std::string why;
+    if (CheckReplaceable(target, &old, &exists, &why)) return true;
+    if (reason) *reason = why;
+    return false;
 }
 
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* error)
 {
-    std::string temp = Folder(path) + "/.tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return Failed(error, "cannot create a file in " + Folder(path));
-    // Keep the mode of the file we replace; a new file gets the usual 0644 under the umask.
+    std::string target;
+    if (!FinalTarget(path, &target)) return Failed(error, "cannot replace " + path);
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
+    bool exists = false;
+    std::string why;
+    if (!CheckReplaceable(target, &old, &exists, &why)) return Refused(error, "cannot replace " + path, why.c_str());
+
+    const std::string folder = Folder(target);
+    RemoveStaleTemporaries(folder);
+    std::string temp;
+    const int fd = CreateLockedTemporary(folder, &temp);
+    if (fd < 0) return Failed(error, "cannot create a file in " + folder);
+    const auto give_up = [&](const std::string& what) {
+        const int saved = errno;
+        ::unlink(temp.c_str());
+        ::close(fd);
+        errno = saved;
+        return Failed(error, what);
+    };
+
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            const int saved = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            errno = saved ? saved : ENOSPC;
-            return Failed(error, "cannot write " + path);
+            if (n == 0) errno = ENOSPC;
+            return give_up("cannot write " + path);
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        return Failed(error, "cannot write " + path);
+    // Keep the mode of the file we replace; a new file gets the usual 0644 under the umask.
+    mode_t mode = old.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        return Failed(error, "cannot replace " + path);
-    }
+    ::fchmod(fd, mode);
+    if (::fsync(fd) != 0) return give_up("cannot write " + path);
+    // Renamed while still locked, so no sweep can take it in between.
+    if (::rename(temp.c_str(), target.c_str()) != 0) return give_up("cannot replace " + path);
+    ::close(fd);
     return true;
+}
+
+void IgnoreFileSizeSignal()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 }  // namespace velmora

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,17 +11,46 @@ namespace velmora {
 
 using Bytes = std::vector<uint8_t>;
 
-// Reads the whole file; nullopt when it is missing or unreadable.
-// Files larger than `maxBytes` are refused as unreadable.
-std::optional<Bytes> ReadWholeFile(const std::string& path, size_t maxBytes = 64u << 20);
+enum class ReadOutcome {
+    Read,
+    Missing,     // no such file
+    Unreadable,  // it exists but could not be read; `reason` says why
+};
 
-// Replaces `path` with `data`. On failure the old file is left as it was,
-// the temporary file is removed and `error` (when given) says why.
+struct FileContents {
+    ReadOutcome outcome = ReadOutcome::Missing;
+    Bytes bytes;         // the whole file when read, else empty
+    std::string reason;  // for Unreadable: "Permission denied", "not a regular file", ...
+
+    bool Read() const { return outcome == ReadOutcome::Read; }
+};
+
+// Reads the whole file. Only a regular file is read: a folder, a FIFO or a
+// device counts as unreadable and is never waited on. Files larger than
+// `maxBytes` are refused as unreadable.
+FileContents ReadWholeFile(const std::string& path, size_t maxBytes = 64u << 20);
+
+// Replaces `path` with `data`. A symlink is followed and its target replaced
+// in the target's own folder. A file we may not write, or one that is not a
+// regular file, is refused. On failure the old file is left as it was, the
+// temporary file is removed and `error` (when given) says why. Temporaries
+// that earlier writes left in that folder (a process killed while saving)
+// are removed on the way, unless a running writer still holds them.
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size,
                          std::string* error = nullptr);
 inline bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string* error = nullptr)
 {
     return WriteFileAtomically(path, data.data(), data.size(), error);
 }
+
+// Whether WriteFileAtomically would be allowed to replace the existing file at
+// `path` (after following symlinks): false with the reason for a file we may
+// not write or that is not a regular file. A missing file gives true.
+bool MayReplaceFile(const std::string& path, std::string* reason = nullptr);
+
+// A write past the file-size limit (ulimit -f) then fails with EFBIG, which
+// the caller reports like any failed save, instead of killing the process
+// with SIGXFSZ. Every program that writes files calls it once at start.
+void IgnoreFileSizeSignal();
 
 }  // namespace velmora

@@ -1,8 +1,5 @@
 #include "platform/ini_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace velmora {
 
@@ -162,7 +159,10 @@ IniFile::Line IniFile::ParseLine(std::string raw, std::string eol, const Codec& 
     } else if (const size_t eq = t.find('='); eq != npos && !Trim(t.substr(0, eq)).empty()) {
         line.kind = Kind::Key;
         line.name = std::string(Trim(t.substr(0, eq)));
-        line.value = std::string(Unquote(Trim(t.substr(eq + 1))));
+        // A value ends at a NUL, as a C string read from the file would.
+        std::string_view value = t.substr(eq + 1);
+        value = value.substr(0, value.find('\0'));
+        line.value = std::string(Unquote(Trim(value)));
     } else {
         line.kind = Kind::Other;
     }
@@ -202,17 +202,16 @@ IniFile::LoadResult IniFile::Load(const std::string& path, std::string* error)
 {
     lines_.clear();
     bom_ = false;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    const FileContents file = ReadWholeFile(path, kIniFileLimit);
+    if (file.outcome == ReadOutcome::Missing) {
         if (error) *error = path + ": no such file";
         return LoadResult::Missing;
     }
-    const std::optional<Bytes> data = ReadWholeFile(path, kIniFileLimit);
-    if (!data) {
-        if (error) *error = path + ": cannot be read";
+    if (!file.Read()) {
+        if (error) *error = path + ": " + file.reason;
         return LoadResult::Unreadable;
     }
-    Parse(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    Parse(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
     return LoadResult::Loaded;
 }
 

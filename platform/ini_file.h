@@ -4,7 +4,8 @@
 // - section and key names are matched without regard to ASCII case; the first
 //   matching section, and the first matching key in it, win;
 // - a value is the text after the first "=", without surrounding blanks; a value
-//   wholly enclosed in one pair of double or single quotes loses them;
+//   wholly enclosed in one pair of double or single quotes loses them; a NUL
+//   ends the value;
 // - a value read is cut at 2047 bytes of its code page (between characters);
 // - a key present with an empty value is distinct from an absent key;
 // - a new key goes after the last entry of its section, a new section at the end
@@ -60,8 +61,9 @@ public:
     explicit IniFile(IniEncoding encoding = {});
 
     enum class LoadResult { Loaded, Missing, Unreadable };
-    // Replaces the contents with the file's. A missing or unreadable file leaves
-    // the contents empty, as if every section were absent.
+    // Replaces the contents with the file's. A missing or unreadable file (also
+    // a folder, FIFO or device, which is never waited on) leaves the contents
+    // empty, as if every section were absent; `error` says why.
     LoadResult Load(const std::string& path, std::string* error = nullptr);
     void Parse(std::string_view bytes);
 

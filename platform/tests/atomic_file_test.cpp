@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/atomic_file.h"
+#include "platform/tests/as_nobody.h"
 
 namespace velmora {
 namespace {
@@ -20,38 +28,211 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    void Put(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+    std::string Get(const std::string& name) const
+    {
+        const FileContents file = ReadWholeFile(Path(name));
+        return file.Read() ? std::string(file.bytes.begin(), file.bytes.end()) : "<" + file.reason + ">";
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The folder handed to nobody, for the parts that run as nobody.
+    void GiveToNobody() const { ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0); }
+
     fs::path dir;
 };
 
 TEST_F(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary)
 {
-    const std::string path = (dir / "store").string();
+    const std::string path = Path("store");
     ASSERT_TRUE(WriteFileAtomically(path, Bytes{1, 2, 3}));
     ASSERT_TRUE(WriteFileAtomically(path, Bytes{9}));
-    EXPECT_EQ(ReadWholeFile(path), Bytes{9});
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(ReadWholeFile(path).bytes, Bytes{9});
+    EXPECT_EQ(Names(), std::vector<std::string>{"store"});
 }
 
 TEST_F(AtomicFile, FailureKeepsTheOldFileAndSaysWhy)
 {
-    const std::string path = (dir / "sub").string();
-    fs::create_directories(path);  // a folder where the file should go: rename fails
+    const std::string path = Path("sub");
+    fs::create_directories(path);  // a folder where the file should go
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(path, Bytes{1}, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(Names(), std::vector<std::string>{"sub"});
     EXPECT_FALSE(WriteFileAtomically((dir / "missing" / "x").string(), Bytes{1}, &error));
 }
 
-TEST_F(AtomicFile, ReadRefusesMissingFoldersAndOversizedFiles)
+// Every kind of path a reader meets; none of them may block.
+TEST_F(AtomicFile, ReadTellsMissingFromUnreadable)
 {
-    EXPECT_FALSE(ReadWholeFile((dir / "none").string()).has_value());
-    EXPECT_FALSE(ReadWholeFile(dir.string()).has_value());
-    const std::string path = (dir / "big").string();
-    ASSERT_TRUE(WriteFileAtomically(path, Bytes(100, 7)));
-    EXPECT_FALSE(ReadWholeFile(path, 99).has_value());
-    EXPECT_EQ(ReadWholeFile(path, 100)->size(), 100u);
+    Put("plain", "abc");
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    fs::create_directories(dir / "folder");
+    fs::create_symlink("plain", dir / "link");
+    fs::create_symlink("nowhere", dir / "dangling");
+    ASSERT_TRUE(WriteFileAtomically(Path("big"), Bytes(100, 7)));
+
+    struct Case {
+        std::string path;
+        size_t limit;
+        ReadOutcome outcome;
+        const char* reason;  // a part of it; empty: none
+    };
+    const Case cases[] = {
+        {Path("plain"), 100, ReadOutcome::Read, ""},
+        {Path("link"), 100, ReadOutcome::Read, ""},
+        {Path("big"), 100, ReadOutcome::Read, ""},
+        {Path("none"), 100, ReadOutcome::Missing, ""},
+        {Path("dangling"), 100, ReadOutcome::Missing, ""},
+        {Path("big"), 99, ReadOutcome::Unreadable, "larger than 99 bytes"},
+        {Path("folder"), 100, ReadOutcome::Unreadable, "directory"},
+        {Path("fifo"), 100, ReadOutcome::Unreadable, "not a regular file"},
+        {"/dev/null", 100, ReadOutcome::Unreadable, "not a regular file"},
+        {Path("plain/x"), 100, ReadOutcome::Unreadable, "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        const FileContents file = ReadWholeFile(c.path, c.limit);
+        EXPECT_EQ(file.outcome, c.outcome) << c.path;
+        EXPECT_NE(file.reason.find(c.reason), std::string::npos) << c.path << ": " << file.reason;
+        if (!file.Read()) {
+            EXPECT_TRUE(file.bytes.empty()) << c.path;
+        }
+    }
+    EXPECT_EQ(Get("plain"), "abc");
+}
+
+TEST_F(AtomicFile, AFileWeMayNotReadIsUnreadableNotMissing)
+{
+    GiveToNobody();
+    Put("store", "records");
+    ::chmod(Path("store").c_str(), 0);
+    const std::optional<std::string> failure = RunAsNobody([&]() -> std::string {
+        const FileContents file = ReadWholeFile(Path("store"));
+        if (file.outcome != ReadOutcome::Unreadable) return "not unreadable";
+        return file.reason.find("Permission denied") == std::string::npos ? "reason: " + file.reason : "";
+    });
+    if (!failure) GTEST_SKIP() << "no unprivileged account (uid 65534) to test as";
+    EXPECT_EQ(*failure, "");
+}
+
+// A link is followed to its end, and the end replaced in its own folder.
+TEST_F(AtomicFile, ASymlinkKeepsPointingAtTheReplacedTarget)
+{
+    fs::create_directories(dir / "shared");
+    Put("shared/layout", "old");
+    fs::create_symlink("shared/layout", dir / "relative");
+    fs::create_symlink(dir / "relative", dir / "chain");
+    fs::create_symlink(dir / "shared" / "new", dir / "dangling");
+
+    ASSERT_TRUE(WriteFileAtomically(Path("chain"), Bytes{'n', 'e', 'w'}));
+    EXPECT_TRUE(fs::is_symlink(dir / "chain"));
+    EXPECT_TRUE(fs::is_symlink(dir / "relative"));
+    EXPECT_EQ(Get("shared/layout"), "new");
+    ASSERT_TRUE(WriteFileAtomically(Path("dangling"), Bytes{'x'}));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+    EXPECT_EQ(Get("shared/new"), "x");
+
+    fs::create_symlink("loop", dir / "loop");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(Path("loop"), Bytes{1}, &error));
+    EXPECT_NE(error.find("symbolic links"), std::string::npos) << error;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"chain", "dangling", "loop", "relative", "shared"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shared"), fs::directory_iterator()), 2);
+}
+
+TEST_F(AtomicFile, AFileThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(Path("fifo"), Bytes{1}, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_FALSE(MayReplaceFile(Path("fifo")));
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"fifo"});
+}
+
+TEST_F(AtomicFile, AReadOnlyFileIsRefusedAndStaysAsItWas)
+{
+    GiveToNobody();
+    const std::optional<std::string> failure = RunAsNobody([&]() -> std::string {
+        if (!WriteFileAtomically(Path("layout"), Bytes{'o', 'l', 'd'})) return "cannot write the first time";
+        ::chmod(Path("layout").c_str(), 0444);
+        std::string reason;
+        if (MayReplaceFile(Path("layout"), &reason)) return "MayReplaceFile says yes";
+        std::string error;
+        if (WriteFileAtomically(Path("layout"), Bytes{'n', 'e', 'w'}, &error)) return "replaced a read-only file";
+        if (error.find("Permission denied") == std::string::npos) return "error: " + error;
+        if (Get("layout") != "old") return "content: " + Get("layout");
+        if (Names() != std::vector<std::string>{"layout"}) return "a temporary was left";
+        ::chmod(Path("layout").c_str(), 0644);
+        if (!MayReplaceFile(Path("layout")) || !MayReplaceFile(Path("missing"))) return "writable refused";
+        return "";
+    });
+    if (!failure) GTEST_SKIP() << "no unprivileged account (uid 65534) to test as";
+    EXPECT_EQ(*failure, "");
+}
+
+// A save killed half-way leaves its temporary; the next write into that
+// folder removes it, unless a writer still holds it.
+TEST_F(AtomicFile, StaleTemporariesGoButHeldAndForeignOnesStay)
+{
+    Put(".velmora-tmp-AbC123", std::string(1000, 'x'));  // left by a killed save
+    Put(".velmora-tmp-held00", "being written");
+    Put(".velmora-tmp-short", "not ours");
+    Put(".tmp-abc123", "another program's");
+    fs::create_directories(dir / ".velmora-tmp-dir000");
+    const int held = ::open(Path(".velmora-tmp-held00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(WriteFileAtomically(Path("history"), Bytes{1}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{".tmp-abc123", ".velmora-tmp-dir000", ".velmora-tmp-held00",
+                                                 ".velmora-tmp-short", "history"}));
+    ::close(held);
+    ASSERT_TRUE(WriteFileAtomically(Path("history"), Bytes{2}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{".tmp-abc123", ".velmora-tmp-dir000", ".velmora-tmp-short", "history"}));
+}
+
+TEST_F(AtomicFile, TheModeOfTheReplacedFileIsKept)
+{
+    Put("counter", "1");
+    ::chmod(Path("counter").c_str(), 0640);
+    ASSERT_TRUE(WriteFileAtomically(Path("counter"), Bytes{'2'}));
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("counter").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Under a file-size limit the write fails like a full disk, in a child so
+// the limit stays there.
+TEST_F(AtomicFile, AFileSizeLimitFailsTheWriteInsteadOfKillingTheProcess)
+{
+    Put("lib", "old");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        IgnoreFileSizeSignal();
+        const rlimit limit{4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+        std::string error;
+        if (WriteFileAtomically(Path("lib"), Bytes(100000, 1), &error)) ::_exit(4);
+        ::_exit(error.find("File too large") != std::string::npos ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Get("lib"), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"lib"});
 }
 
 }  // namespace

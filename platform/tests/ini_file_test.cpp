@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/ini_file.h"
@@ -50,11 +51,13 @@ TEST(IniFile, ReadsValuesWithProfileSemantics)
         "=nokey\r\n"
         "dup=first\r\n"
         "dup=second\r\n"
+        "nul=\0after\r\n"
+        "nulmid= 1.0\0 junk\r\n"
         "[system]\r\n"
         "late=in a second section of the same name\r\n"
         "[ Other ]trailing text\r\n"
         "Name=other\n"
-        "tail=no line end");
+        "tail=no line end"sv);
     const Lookup cases[] = {
         {"System", "Name", "Velmora"},
         {"SYSTEM", "name", "Velmora"},
@@ -70,6 +73,8 @@ TEST(IniFile, ReadsValuesWithProfileSemantics)
         {"System", ";comment", std::nullopt},
         {"System", "noequals", std::nullopt},
         {"System", "dup", "first"},
+        {"System", "nul", ""},  // a value ends at a NUL
+        {"System", "nulmid", "1.0"},
         {"System", "late", std::nullopt},  // only the first section counts
         {"System", "orphan", std::nullopt},
         {"System", "missing", std::nullopt},
@@ -85,7 +90,7 @@ TEST(IniFile, ReadsValuesWithProfileSemantics)
     EXPECT_EQ(ini.ReadString("System", "empty", "fallback"), "");
     EXPECT_EQ(ini.ReadSection("system"),
               (std::vector<std::string>{"Name", "quoted", "single", "half", "mixed", "inner", "empty", "blanks",
-                                        "eq", "Spaced Key", "dup"}));
+                                        "eq", "Spaced Key", "dup", "nul", "nulmid"}));
     EXPECT_TRUE(ini.SectionExists("OTHER"));
     EXPECT_FALSE(ini.SectionExists("Missing"));
     EXPECT_TRUE(ini.ReadSection("Missing").empty());
@@ -336,8 +341,13 @@ TEST(IniFile, LoadsAndSavesFiles)
     ASSERT_EQ(again.Load(path), IniFile::LoadResult::Loaded);
     EXPECT_EQ(again.ReadInteger("total", "testcount", 0), 41);
 
-    EXPECT_EQ(again.Load(dir.string()), IniFile::LoadResult::Unreadable);
+    EXPECT_EQ(again.Load(dir.string(), &error), IniFile::LoadResult::Unreadable);
+    EXPECT_NE(error.find("directory"), std::string::npos) << error;
     EXPECT_FALSE(again.SectionExists("Total")) << "a failed load leaves nothing behind";
+    // A FIFO is unreadable at once: nothing waits for a writer.
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
+    EXPECT_EQ(again.Load((dir / "fifo.ini").string(), &error), IniFile::LoadResult::Unreadable);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     EXPECT_FALSE(ini.Save((dir / "no" / "such").string(), &error));
     fs::remove_all(dir);
 }

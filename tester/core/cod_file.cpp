@@ -29,7 +29,9 @@ bool WriteCodFile(const std::string& path, const THeadInfo& head, const IrTable&
 
 std::optional<std::vector<uint8_t>> ReadCodFile(const std::string& path)
 {
-    return ReadWholeFile(path);
+    FileContents file = ReadWholeFile(path);
+    if (!file.Read()) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 }  // namespace velmora

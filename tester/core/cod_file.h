@@ -25,7 +25,8 @@ void ApplyCodFile(std::span<const uint8_t> file, THeadInfo& head, IrTable& table
 
 // Whole-file helpers; `error` says why on failure.
 bool WriteCodFile(const std::string& path, const THeadInfo& head, const IrTable& table, std::string* error);
-// The file's bytes (at most the first 64 MiB are accepted); nullopt when it cannot be read.
+// The file's bytes (at most the first 64 MiB are accepted); nullopt when it is
+// missing or cannot be read (also a FIFO or device: never waited on).
 std::optional<std::vector<uint8_t>> ReadCodFile(const std::string& path);
 
 }  // namespace velmora

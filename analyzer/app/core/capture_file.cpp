@@ -21,10 +21,10 @@ CaptureFileResult DecodeCaptureFile(std::span<const uint8_t> bytes)
 
 CaptureFileResult ReadCaptureFile(const std::string& path)
 {
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes)
+    const FileContents file = ReadWholeFile(path);
+    if (!file.Read())
         return {std::nullopt, CaptureFileError::Unreadable};
-    return DecodeCaptureFile(*bytes);
+    return DecodeCaptureFile(file.bytes);
 }
 
 std::string CaptureFileErrorText(CaptureFileError error)

@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace velmora {
 
 StoreFile ReadStoreFile(const std::string& path)
 {
-    auto bytes = ReadWholeFile(path, kMaxStoreFileSize);
-    if (bytes)
-        return {std::move(*bytes), StoreLoadStatus::Loaded};
-    struct stat st;
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    return {{}, exists ? StoreLoadStatus::Unreadable : StoreLoadStatus::Missing};
+    FileContents file = ReadWholeFile(path, kMaxStoreFileSize);
+    switch (file.outcome) {
+    case ReadOutcome::Read:
+        return {std::move(file.bytes), StoreLoadStatus::Loaded, {}};
+    case ReadOutcome::Missing:
+        return {{}, StoreLoadStatus::Missing, {}};
+    case ReadOutcome::Unreadable:
+        break;
+    }
+    return {{}, StoreLoadStatus::Unreadable, std::move(file.reason)};
 }
 
 bool WriteStoreFile(const std::string& path, const Bytes& data, std::string* error)

@@ -23,6 +23,7 @@ enum class StoreLoadStatus {
 struct StoreFile {
     Bytes Data;
     StoreLoadStatus Status = StoreLoadStatus::Missing;
+    std::string Reason;  // why an Unreadable file could not be read
 };
 
 // Stores are read whole; a file above 256 MiB counts as unreadable.

@@ -116,8 +116,14 @@ bool SaveSettings(IniFile& file, const SettingsValues& values, std::string* erro
 SettingsLoad LoadSettingsFile(const std::string& path, const SettingsValues& current)
 {
     IniFile file;
-    file.Load(path);
-    return LoadSettings(file, current);
+    std::string error;
+    const IniFile::LoadResult result = file.Load(path, &error);
+    SettingsLoad load = LoadSettings(file, current);
+    load.file = result;
+    // The reason alone: the caller names the file itself.
+    if (result == IniFile::LoadResult::Unreadable)
+        load.fileError = error.rfind(path + ": ", 0) == 0 ? error.substr(path.size() + 2) : error;
+    return load;
 }
 
 bool SaveSettingsFile(const std::string& path, const SettingsValues& values, std::string* error)

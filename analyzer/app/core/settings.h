@@ -55,6 +55,10 @@ struct SettingsLoad {
     // negative BoardMode): every row with a fallback holds it; the others keep
     // what was read before the failure.
     bool fellBack = false;
+    // How the file itself loaded; for Unreadable, `fileError` says why
+    // ("Permission denied", without the path).
+    IniFile::LoadResult file = IniFile::LoadResult::Loaded;
+    std::string fileError;
 };
 
 // Reads every key in table order over `current` (the controls' state before the

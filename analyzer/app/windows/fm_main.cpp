@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "analyzer/app/core/record_store.h"
@@ -146,7 +147,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     SyncUserDefLists();
 
     // 18. The settings.
-    ApplySettings(LoadSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings()).values);
+    LoadSettingsFile();
     // 19. Nothing is selected yet: the editor starts empty.
     lbUserDefDecodeClick();
 
@@ -255,9 +256,31 @@ void TfmMain::BuildRoad()
 
 void TfmMain::LoadStores()
 {
-    FHistory = ReadStoreFile(FAppPath + "history").Data;
-    FLibrary = ReadStoreFile(FAppPath + "lib").Data;
-    FUserDefs.Load(FAppPath + kUserDefFileName);
+    const auto load = [this](const char* name) {
+        const std::string path = FAppPath + name;
+        StoreFile file = ReadStoreFile(path);
+        KeptFiles.Check(name, path, file.Status, file.Reason);
+        return std::move(file.Data);
+    };
+    FHistory = load("history");
+    FLibrary = load("lib");
+    FUserDefs.Assign(load(kUserDefFileName));
+}
+
+void TfmMain::LoadSettingsFile()
+{
+    const std::string path = FAppPath + std::string(kSettingsFileName);
+    const SettingsLoad load = velmora::LoadSettingsFile(path, CollectSettings());
+    const StoreLoadStatus status = load.file == IniFile::LoadResult::Loaded    ? StoreLoadStatus::Loaded
+                                   : load.file == IniFile::LoadResult::Missing ? StoreLoadStatus::Missing
+                                                                               : StoreLoadStatus::Unreadable;
+    KeptFiles.Check(std::string(kSettingsFileName), path, status, load.fileError);
+    ApplySettings(load.values);
+    // Told once, from the event loop, so no box opens inside the constructor.
+    if (!KeptFiles.Empty())
+        QTimer::singleShot(0, this, [this] {
+            services_.ShowMessage(QString::fromStdString(KeptFiles.Notice()), QStringLiteral("Velmora"));
+        });
 }
 
 void TfmMain::FormCreate()
@@ -282,13 +305,15 @@ bool TfmMain::FormClose(CloseReport report)
     // Settings that cannot be written cost the settings only: the stores are
     // still written and the close goes on, or a value the file cannot hold
     // would keep the window from ever closing.
-    if (!velmora::SaveSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings(), &error))
+    if (!KeptFiles.Contains(std::string(kSettingsFileName)) &&
+        !velmora::SaveSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings(), &error))
         failed.push_back(std::string(kSettingsFileName) + " was not saved: " + error);
     const size_t settingsFailures = failed.size();
     const Bytes userDefs = FUserDefs.Contents();
     const std::pair<const char*, const Bytes*> stores[] = {
         {"history", &FHistory}, {"lib", &FLibrary}, {kUserDefFileName, &userDefs}};
     for (const auto& [name, bytes] : stores) {
+        if (KeptFiles.Contains(name)) continue;
         if (!WriteStoreFile(FAppPath + name, *bytes, &error)) {
             failed.push_back(std::string(name) + " was not saved: " + error);
             // The user's close stops here and may be tried again; a signal tries every store.

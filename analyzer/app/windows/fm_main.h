@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analyzer/app/core/channel.h"
+#include "analyzer/app/core/kept_files.h"
 #include "analyzer/app/core/settings.h"
 #include "analyzer/app/core/ui_texts.h"
 #include "analyzer/app/core/userdef_store.h"
@@ -76,7 +77,8 @@ public:
     // Window life cycle.
     void FormCreate();
     void FormShow();
-    // Closes the port, writes ir.ini and the three stores. On the user's close
+    // Closes the port, writes ir.ini and the three stores (but none of
+    // KeptFiles). On the user's close
     // (Box) a failure is shown in one error box; ir.ini not written does not
     // stop the close, a store not written does (the window stays open, the
     // later stores unwritten) and the result is false. On a quit signal
@@ -143,6 +145,8 @@ public:
     Bytes FHistory, FLibrary;
     // The user formats with the list's check marks; the decoding reads them too.
     TUserDefStore FUserDefs;
+    // Stores and ir.ini that failed to load or may not be written: not written at close.
+    TKeptFiles KeptFiles;
     QImage FComboItemBitmap, FListItemBitmap;
     std::string FStdResult, FUserDefResult;
     int FCursorA = 0, FCursorB = 0;
@@ -266,6 +270,7 @@ private:
     void BuildToolBar(QWidget* client);
     void BuildPages();
     void LoadStores();
+    void LoadSettingsFile();
     bool SaveStores();
     void ReportCloseFailures(const std::vector<std::string>& failed, CloseReport report);
     void BuildRoad();

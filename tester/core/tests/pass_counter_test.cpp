@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/atomic_file.h"
+#include "platform/tests/as_nobody.h"
 #include "tester/core/pass_counter.h"
 
 namespace velmora {
@@ -44,12 +48,25 @@ TEST(PassCounter, ReadsZeroUnlessAWholeNumberIsStoredAndKeepsOtherLines)
     std::ofstream(ini, std::ios::binary | std::ios::trunc) << "; kept\r\n[Total]\r\nTestCount=9\r\n";
     std::string error;
     ASSERT_TRUE(SaveTestCount(ini, 10, &error)) << error;
-    const auto bytes = ReadWholeFile(ini);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "; kept\r\n[Total]\r\nTestCount=10\r\n");
+    const FileContents file = ReadWholeFile(ini);
+    ASSERT_TRUE(file.Read()) << file.reason;
+    EXPECT_EQ(std::string(file.bytes.begin(), file.bytes.end()), "; kept\r\n[Total]\r\nTestCount=10\r\n");
 
     EXPECT_FALSE(SaveTestCount((dir / "no" / "x.ini").string(), 1, &error));
     EXPECT_EQ(error, "Unable to write to " + (dir / "no" / "x.ini").string());
+
+    // Read-only to the user: refused with the same message, the file kept.
+    ::chmod(ini.c_str(), 0444);
+    ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    const std::optional<std::string> failure = RunAsNobody([&]() -> std::string {
+        std::string why;
+        if (SaveTestCount(ini, 20, &why)) return "replaced a read-only counter file";
+        return why == "Unable to write to " + ini ? "" : "error: " + why;
+    });
+    if (failure) {
+        EXPECT_EQ(*failure, "");
+        EXPECT_EQ(LoadTestCount(ini), 10);
+    }
     fs::remove_all(dir);
 }
 

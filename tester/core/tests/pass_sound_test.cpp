@@ -9,9 +9,9 @@ namespace {
 // The clip compiled into Tandrel as "S0" (made by scripts/make-tester-sound).
 TEST(PassSound, IsHalfASecondOf16BitMonoAt10kHz)
 {
-    const auto bytes = ReadWholeFile(std::string(VELMORA_SOURCE_DIR) + "/resources/tester/pass.wav");
-    ASSERT_TRUE(bytes);
-    const auto clip = ParseWave(*bytes);
+    const FileContents file = ReadWholeFile(std::string(VELMORA_SOURCE_DIR) + "/resources/tester/pass.wav");
+    ASSERT_TRUE(file.Read()) << file.reason;
+    const auto clip = ParseWave(file.bytes);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Channels, 1);
     EXPECT_EQ(clip->SampleRate, 10000u);

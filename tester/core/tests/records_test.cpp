@@ -4,7 +4,11 @@
 #include <numeric>
 #include <random>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/atomic_file.h"
+#include "platform/tests/as_nobody.h"
 #include "tester/core/cod_file.h"
 #include "tester/core/text_field.h"
 
@@ -194,6 +198,27 @@ TEST_F(CodFile, FailedSaveSaysWhyAndMissingFileCannotBeRead)
     EXPECT_FALSE(WriteCodFile((dir / "no" / "such" / "a.cod").string(), head, table, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(ReadCodFile((dir / "missing.cod").string()));
+}
+
+// A layout made read-only (0444) is not replaced, for the user it is read-only to.
+TEST_F(CodFile, AReadOnlyLayoutIsRefusedAndKept)
+{
+    const std::string path = (dir / "shared.cod").string();
+    std::string error;
+    ASSERT_TRUE(WriteCodFile(path, head, table, &error)) << error;
+    ::chmod(path.c_str(), 0444);
+    ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    THeadInfo changed = head;
+    changed.FormWidth = 900;
+    const std::optional<std::string> failure = RunAsNobody([&]() -> std::string {
+        std::string why;
+        if (WriteCodFile(path, changed, table, &why)) return "replaced a read-only layout";
+        if (why.find("Permission denied") == std::string::npos) return "error: " + why;
+        return "";
+    });
+    if (!failure) GTEST_SKIP() << "no unprivileged account (uid 65534) to test as";
+    EXPECT_EQ(*failure, "");
+    EXPECT_EQ(ReadCodFile(path), EncodeCodFile(head, table));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sys/stat.h>
 
 #include "platform/atomic_file.h"
 #include "platform/message_bus.h"
@@ -264,12 +265,18 @@ TEST_F(TandrelWindow, OpenLayoutLoadsAGivenFileAndLeavesAllAsItWasOnABadOne)
     EXPECT_EQ(main->FFileName, QString::fromStdString(good));
     EXPECT_FALSE(main->FileChanged);
 
-    const QString bad = QString::fromStdString((dir / "missing.cod").string());
-    EXPECT_FALSE(main->OpenLayout(bad));
-    EXPECT_EQ(prompts.errors, QStringList{"Cannot open file " + bad});
-    EXPECT_TRUE(main->Panel(4));
-    EXPECT_TRUE(main->IrTable[4].IsPlaced());
-    EXPECT_EQ(main->FFileName, QString::fromStdString(good));
+    // Missing, a FIFO (never waited on) and a folder.
+    ASSERT_EQ(::mkfifo((dir / "fifo.cod").c_str(), 0644), 0);
+    std::filesystem::create_directories(dir / "folder.cod");
+    for (const char* name : {"missing.cod", "fifo.cod", "folder.cod"}) {
+        const QString bad = QString::fromStdString((dir / name).string());
+        prompts.errors.clear();
+        EXPECT_FALSE(main->OpenLayout(bad));
+        EXPECT_EQ(prompts.errors, QStringList{"Cannot open file " + bad});
+        EXPECT_TRUE(main->Panel(4));
+        EXPECT_TRUE(main->IrTable[4].IsPlaced());
+        EXPECT_EQ(main->FFileName, QString::fromStdString(good));
+    }
 }
 
 // The window size bytes at the front of a layout file.
@@ -542,11 +549,14 @@ TEST_F(TandrelWindow, SaveQuestionCanStopNewOpenAutoCreateAndClosing)
     EXPECT_TRUE(prompts.errors.back().startsWith("Cannot open file "));
     EXPECT_TRUE(main->IrTable[0].IsPlaced());
 
-    // A file that cannot be created.
-    prompts.saveNames = {QString::fromStdString((dir / "no" / "x.cod").string())};
-    EXPECT_FALSE(main->SaveFileAs());
-    EXPECT_TRUE(prompts.errors.back().startsWith("Cannot create file "));
-    EXPECT_TRUE(main->FileChanged);
+    // A file that cannot be created: no folder, or a FIFO in its place.
+    ASSERT_EQ(::mkfifo((dir / "fifo.cod").c_str(), 0644), 0);
+    for (const std::string& path : {(dir / "no" / "x.cod").string(), (dir / "fifo.cod").string()}) {
+        prompts.saveNames = {QString::fromStdString(path)};
+        EXPECT_FALSE(main->SaveFileAs());
+        EXPECT_EQ(prompts.errors.back(), "Cannot create file " + QString::fromStdString(path));
+        EXPECT_TRUE(main->FileChanged);
+    }
 
     prompts.answers = {TesterPrompts::Answer::kNo};
     EXPECT_TRUE(main->close());

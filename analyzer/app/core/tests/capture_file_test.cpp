@@ -170,7 +170,7 @@ TEST(CaptureFileNameTest, DroppingALaneTwice)
     ASSERT_TRUE(DragSaveLane(dir.Path(), lane, PathExists, &second));
     EXPECT_EQ(first, dir.Path() + "/uPD6121G 000000FF 1A_0.wir");
     EXPECT_EQ(second, dir.Path() + "/uPD6121G 000000FF 1A_1.wir");
-    EXPECT_EQ(ReadWholeFile(second), EncodeCaptureFile(lane.Raw));
+    EXPECT_EQ(ReadWholeFile(second).bytes, EncodeCaptureFile(lane.Raw));
 
     lane.FormatName = "MN6014A/W-C6D6";
     std::string slashed;

@@ -179,9 +179,9 @@ TEST(LanguageFileShipped, HasEverySectionAndKeyInItsCodePage)
     LoadLanguage(file, "English", en);
     EXPECT_EQ(en[UiText::sError], "Error");
     // The Traditional Chinese section is Big5 on disk, not UTF-8.
-    const std::optional<Bytes> raw = ReadWholeFile(path);
-    ASSERT_TRUE(raw);
-    const std::string bytes(raw->begin(), raw->end());
+    const FileContents raw = ReadWholeFile(path);
+    ASSERT_TRUE(raw.Read()) << raw.reason;
+    const std::string bytes(raw.bytes.begin(), raw.bytes.end());
     EXPECT_NE(bytes.find("sError=\xBF\xF9\xBB\x7E"), std::string::npos);
     EXPECT_NE(bytes.find("sError=\xB4\xED\xCE\xF3"), std::string::npos);
 }

@@ -19,8 +19,7 @@ inline std::string FixturePath(const std::string& name)
 
 inline Bytes ReadFixture(const std::string& name)
 {
-    auto bytes = ReadWholeFile(FixturePath(name));
-    return bytes ? *bytes : Bytes{};
+    return ReadWholeFile(FixturePath(name)).bytes;
 }
 
 // A fresh folder, removed with everything in it at the end of the test.

@@ -134,6 +134,7 @@ TEST(RecordStoreTest, EachStoreLoadsOnItsOwn)
     EXPECT_EQ(history.Count(), 0);
     EXPECT_EQ(lib.Count(), 0);
     EXPECT_EQ(userdefs.Count(), 2);
+    EXPECT_NE(ReadStoreFile(dir.File(kLibraryFileName)).Reason.find("directory"), std::string::npos);
 
     history.AddToHistory(Capture({9000, 4500}));
     ASSERT_TRUE(history.Save(dir.File(kHistoryFileName)));

@@ -131,8 +131,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
     std::string Contents() const
     {
-        const std::optional<Bytes> b = ReadWholeFile(path);
-        return b ? std::string(b->begin(), b->end()) : std::string();
+        const FileContents b = ReadWholeFile(path);
+        return std::string(b.bytes.begin(), b.bytes.end());
     }
     fs::path dir;
     std::string path;
@@ -167,7 +167,11 @@ TEST_F(SettingsFile, AFailedSaveLeavesTheOldFile)
     EXPECT_EQ(Contents(), before);
     EXPECT_FALSE(SaveSettingsFile(dir.string(), SettingsValues{}, &error)) << "a folder is not replaced";
     EXPECT_TRUE(fs::is_directory(dir));
-    EXPECT_EQ(LoadSettingsFile(dir.string()).values, SettingsValues{}) << "unreadable loads as defaults";
+    const SettingsLoad unreadable = LoadSettingsFile(dir.string());
+    EXPECT_EQ(unreadable.values, SettingsValues{}) << "unreadable loads as defaults";
+    EXPECT_EQ(unreadable.file, IniFile::LoadResult::Unreadable);
+    EXPECT_EQ(unreadable.fileError, "Is a directory");
+    EXPECT_EQ(LoadSettingsFile((dir / "none.ini").string()).file, IniFile::LoadResult::Missing);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "analyzer/app/windows/fm_edit.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/window_services.h"
+#include "platform/atomic_file.h"
 #include "platform/qt/quit_signals.h"
 
 namespace {
@@ -36,6 +37,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a save fails and says so; the process stays.
+    velmora::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Velmora"));
     QApplication::setStyle(new HintTimingStyle);

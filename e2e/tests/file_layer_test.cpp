@@ -1,0 +1,222 @@
+// The programs as processes against odd files in their folders: FIFOs where
+// files should be, stores they may not read or write, a store behind a
+// symlink, a file-size limit. Each run must start, answer on the bus and end
+// on SIGTERM, and leave what it could not read as it was.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "e2e/program_rig.h"
+#include "platform/atomic_file.h"
+#include "platform/message_bus.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr auto kWait = 20s;
+constexpr uid_t kNobody = 65534;
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+constexpr const char* kPrlimit = "/usr/bin/prlimit";
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void Write(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// `count` records of 4412 bytes, each filled with its own byte.
+std::string Records(int count, char first)
+{
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes += std::string(4412, static_cast<char>(first + i));
+    return bytes;
+}
+
+std::vector<std::string> Temporaries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(".velmora-tmp-", 0) == 0) names.push_back(entry.path().string());
+    return names;
+}
+
+class FileLayer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = BuiltPrograms::Find().Missing();
+        if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
+    }
+
+    // An empty message answered: the window thread is not stuck.
+    static void ExpectAnswers(const ProgramRig& rig, const std::string& title)
+    {
+        ASSERT_TRUE(rig.WaitForBusWindow(title, kWait)) << rig.Logs();
+        EXPECT_TRUE(SendCopyData(rig.BusDir(), title, 0, {}, BusSenderId(), 5000)) << title << " does not answer\n"
+                                                                                    << rig.Logs();
+    }
+
+    static void ExpectEndsOnSigterm(ProgramRig& rig, ChildProcess& child)
+    {
+        ASSERT_TRUE(child.Signal(SIGTERM));
+        const std::optional<int> code = child.Wait(kWait);
+        ASSERT_TRUE(code) << "still running after SIGTERM\n" << rig.Logs();
+        EXPECT_EQ(*code, 0) << rig.Logs();
+    }
+};
+
+TEST_F(FileLayer, VelmoraRunsWithAFifoInPlaceOfAnyOfItsFiles)
+{
+    for (const char* name : {"history", "lib", "userdef", "ir.ini", "language.ini"}) {
+        SCOPED_TRACE(name);
+        ProgramRig rig;
+        ASSERT_EQ(rig.SetupError(), "");
+        const std::string path = rig.VelmoraDir() + "/" + name;
+        fs::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+        ExpectAnswers(rig, "Velmora");
+        ExpectEndsOnSigterm(rig, rig.velmora);
+        EXPECT_TRUE(fs::is_fifo(path));
+        for (const char* other : {"history", "lib", "userdef", "ir.ini"}) {
+            const bool written = fs::is_regular_file(rig.VelmoraDir() + "/" + other);
+            EXPECT_TRUE(std::string(other) == name || written) << other;
+        }
+    }
+}
+
+TEST_F(FileLayer, TandrelRunsWithAFifoLayoutOnItsCommandLine)
+{
+    ProgramRig rig;
+    ASSERT_EQ(rig.SetupError(), "");
+    const std::string layout = rig.Root() + "/remote.cod";
+    ASSERT_EQ(::mkfifo(layout.c_str(), 0644), 0);
+    ASSERT_TRUE(rig.StartTandrel(layout, "")) << rig.SetupError();
+    ExpectAnswers(rig, "Tandrel");
+    ExpectEndsOnSigterm(rig, rig.tandrel);
+    EXPECT_TRUE(fs::is_fifo(layout));
+}
+
+// As a user who may not read history and lib, nor write userdef: all three
+// stay byte for byte as they were, and the close still writes ir.ini.
+TEST_F(FileLayer, VelmoraAsAnOrdinaryUserLeavesStoresItCannotReadOrWrite)
+{
+    ProgramRig rig;
+    ASSERT_EQ(rig.SetupError(), "");
+    if (::geteuid() == 0) {
+        if (::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no " << kSetpriv << " to run Velmora as nobody";
+        rig.launcher = {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        // The folders become nobody's; the programs and files of the build stay as they are.
+        for (const auto& entry : fs::recursive_directory_iterator(rig.Root())) {
+            if (entry.is_directory()) {
+                ASSERT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0);
+            }
+        }
+        ASSERT_EQ(::chown(rig.Root().c_str(), kNobody, kNobody), 0);
+    }
+    struct Store {
+        const char* name;
+        std::string bytes;
+        mode_t mode;
+    };
+    const Store stores[] = {
+        {"history", Records(20, 'a'), 0},
+        {"lib", Records(7, 'A'), 0},
+        {"userdef", std::string(3 * 184, 'u'), 0444},
+    };
+    for (const Store& s : stores) {
+        const std::string path = rig.VelmoraDir() + "/" + s.name;
+        Write(path, s.bytes);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        }
+        ASSERT_EQ(::chmod(path.c_str(), s.mode), 0);
+    }
+
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    ExpectAnswers(rig, "Velmora");
+    ExpectEndsOnSigterm(rig, rig.velmora);
+    for (const Store& s : stores) {
+        const std::string path = rig.VelmoraDir() + "/" + s.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0) << s.name;
+        EXPECT_EQ(st.st_mode & 07777, s.mode) << s.name;
+        ::chmod(path.c_str(), 0600);
+        EXPECT_EQ(Read(path), s.bytes) << s.name << " was written over";
+    }
+    struct stat ini {};
+    ASSERT_EQ(::stat((rig.VelmoraDir() + "/ir.ini").c_str(), &ini), 0) << rig.Logs();
+    EXPECT_EQ(ini.st_uid, ::geteuid() == 0 ? kNobody : ::geteuid()) << "written by the user it ran as";
+    EXPECT_TRUE(Temporaries(rig.VelmoraDir()).empty());
+}
+
+// A history shared through a symlink: the close replaces the link's target
+// (a new file there), the link stays a link; a temporary an earlier killed
+// save left in the program folder is gone.
+TEST_F(FileLayer, VelmoraWritesAStoreBehindASymlinkAndSweepsStaleTemporaries)
+{
+    ProgramRig rig;
+    ASSERT_EQ(rig.SetupError(), "");
+    fs::create_directories(rig.Root() + "/shared");
+    const std::string target = rig.Root() + "/shared/history";
+    Write(target, Records(2, 'h'));
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    fs::create_symlink("../shared/history", rig.VelmoraDir() + "/history");
+    Write(rig.VelmoraDir() + "/.velmora-tmp-Kill3d", std::string(100000, 'x'));
+
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    ExpectAnswers(rig, "Velmora");
+    ExpectEndsOnSigterm(rig, rig.velmora);
+    EXPECT_TRUE(fs::is_symlink(rig.VelmoraDir() + "/history"));
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "the target was not replaced";
+    EXPECT_EQ(Read(target), Records(2, 'h'));
+    EXPECT_TRUE(Temporaries(rig.VelmoraDir()).empty());
+    EXPECT_TRUE(Temporaries(rig.Root() + "/shared").empty());
+}
+
+// Under a file-size limit the store's write fails; the process is not
+// killed by SIGXFSZ and the old file stays whole.
+TEST_F(FileLayer, AFileSizeLimitFailsTheSaveWithoutKillingVelmora)
+{
+    if (::access(kPrlimit, X_OK) != 0) GTEST_SKIP() << "no " << kPrlimit << " to set a file-size limit";
+    ProgramRig rig;
+    ASSERT_EQ(rig.SetupError(), "");
+    rig.launcher = {kPrlimit, "--fsize=16384:16384", "--"};
+    const std::string history = rig.VelmoraDir() + "/history";
+    Write(history, Records(20, 'a'));
+
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    ExpectAnswers(rig, "Velmora");
+    ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
+    // The failed close either reports and stays open (its error box waits
+    // for the user) or, on a signal, reports and ends; never SIGXFSZ.
+    const std::optional<int> code = rig.velmora.Wait(5s);
+    if (code) {
+        EXPECT_LT(*code, 128) << "ended by signal " << *code - 128 << "\n" << rig.Logs();
+    }
+    rig.velmora.Kill();
+    EXPECT_EQ(Read(history), Records(20, 'a'));
+    EXPECT_TRUE(Temporaries(rig.VelmoraDir()).empty());
+}
+
+}  // namespace
+}  // namespace velmora
