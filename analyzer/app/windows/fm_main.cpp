@@ -379,6 +379,10 @@ void TfmMain::ApplySettings(const SettingsValues& v)
         Channels[i].ShowAverage = v.ShowAverage[i];
     }
     Invert->SetCheck(v.Invert);
+    // Setting a box calls no handler: the waveform takes its switches from
+    // the boxes here, as a click would give them.
+    WaveView->SetInvert(Invert->Checked());
+    WaveView->SetCodeAnalysis(MyCheckBox1->Checked());
 }
 
 }  // namespace velmora
