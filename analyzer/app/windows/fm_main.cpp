@@ -150,6 +150,8 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     // 19. Nothing is selected yet: the editor starts empty.
     lbUserDefDecodeClick();
 
+    BuildTemplateExport();
+
     // Window commands.
     qApp->installEventFilter(this);
     PaintBox1->OnLeftPress = [this] { return PaintBox1MouseDown(Qt::LeftButton); };

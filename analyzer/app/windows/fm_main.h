@@ -22,6 +22,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPushButton;
 class QAction;
 class QScrollBar;
 class QTabWidget;
@@ -231,6 +232,11 @@ public:
     TColorSettings* ColorSettings = nullptr;
     TLanguageSwitch* Language = nullptr;
 
+    // Button1: hidden, never shown; writes the language-file template b1.txt ..
+    // b4.txt into the program folder.
+    QPushButton* Button1 = nullptr;
+    void Button1Click();
+
     // Every own label of the window, by name.
     TMyLabel* FindLabel(const QString& name) const;
 
@@ -254,6 +260,7 @@ private:
     void BuildRoad();
     void BuildRecordPages();
     void BindUserDefEditor();
+    void BuildTemplateExport();
 
     IWindowServices& services_;
     TfmAbout* about_;
