@@ -1,6 +1,8 @@
 #include "caption_bar.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QPainter>
 
 #include "analyzer/app/view/gradient_fill.h"
@@ -31,18 +33,27 @@ void TCaptionPaintBox::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !OnLeftPress) return;
     if (window()->isMaximized()) return;
-    dragging_ = !OnLeftPress();
+    pressed_ = true;
+    dragging_ = false;
     dragStart_ = event->globalPosition().toPoint();
     windowStart_ = window()->pos();
 }
 
 void TCaptionPaintBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragging_ && (event->buttons() & Qt::LeftButton))
-        window()->move(windowStart_ + event->globalPosition().toPoint() - dragStart_);
+    if (!(event->buttons() & Qt::LeftButton)) {
+        pressed_ = dragging_ = false;
+        return;
+    }
+    const QPoint moved = event->globalPosition().toPoint() - dragStart_;
+    if (pressed_ && moved.manhattanLength() >= QGuiApplication::styleHints()->startDragDistance()) {
+        pressed_ = false;
+        dragging_ = !OnLeftPress();
+    }
+    if (dragging_) window()->move(windowStart_ + moved);
 }
 
-void TCaptionPaintBox::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+void TCaptionPaintBox::mouseReleaseEvent(QMouseEvent*) { pressed_ = dragging_ = false; }
 
 void TCaptionPaintBox::mouseDoubleClickEvent(QMouseEvent* event)
 {

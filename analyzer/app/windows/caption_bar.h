@@ -23,8 +23,11 @@ constexpr TPoint CentredOrigin(int screenWidth, int screenHeight, int width, int
     return {(screenWidth - width) / 2, (screenHeight - height) / 2};
 }
 
-// PaintBox1: the gradient strip with the banner; a left press starts a move
-// of the window, a double click restores and centres it.
+// PaintBox1: the gradient strip with the banner; dragging with the left
+// button moves the window, a double click restores and centres it. The move
+// starts with the first movement of the held button, not with the press: a
+// desktop that takes over the pointer for a move would otherwise swallow the
+// second click of a double click.
 class TCaptionPaintBox : public QWidget {
     Q_OBJECT
 public:
@@ -33,8 +36,8 @@ public:
     // The banner and its font follow the language; read on every paint.
     const UiTexts* Texts = nullptr;
 
-    // True when the desktop took over the move; otherwise the strip moves
-    // the window itself while the button is held.
+    // Starts the move; true when the desktop took it over, otherwise the
+    // strip moves the window itself while the button is held.
     std::function<bool()> OnLeftPress;
     std::function<void()> OnDoubleClick;
 
@@ -46,7 +49,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool dragging_ = false;
+    bool pressed_ = false;   // the left button went down here and is held
+    bool dragging_ = false;  // the strip moves the window itself
     QPoint dragStart_, windowStart_;
     TFont font_{"宋体", 9, 0xFFFFFF};
 };

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "analyzer/app/windows/file_browser_page.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/window_services.h"
@@ -76,6 +77,8 @@ void TCaptureFileMenus::N18Click(int lane)
     if (!path) return;
     if (!WriteCaptureFile(LocalPath(*path), window_.Channels[static_cast<size_t>(lane)].Raw))
         services_.ShowMessage(QString::fromUtf8(kCaptureSaveFailedText), QStringLiteral("Velmora"));
+    // Saved into the folder the file page lists: the list shows the file at once.
+    if (window_.FileBrowser) window_.FileBrowser->FileWritten(*path);
 }
 
 }  // namespace velmora

@@ -94,6 +94,14 @@ void TFileBrowserPage::ReadFileList()
     list.addItems(CaptureFilesIn(folder_));
 }
 
+void TFileBrowserPage::FileWritten(const QString& path)
+{
+    const QFileInfo written(path);
+    const QFileInfo listed(folder_);
+    const QString a = written.dir().canonicalPath(), b = listed.canonicalFilePath();
+    if (!a.isEmpty() && a == b) ReadFileList();
+}
+
 void TFileBrowserPage::FileListBox1Click()
 {
     const int row = SelectedRow(*window_.FileListBox1);

@@ -31,6 +31,8 @@ public:
     void ShowFolderLabel();
     // Re-reads FileListBox1 from the current folder.
     void ReadFileList();
+    // A file was written at `path`: the list shows it when it lies in the listed folder.
+    void FileWritten(const QString& path);
 
     void FileListBox1Click();
     void FileListBox1DragDrop();

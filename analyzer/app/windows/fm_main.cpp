@@ -17,6 +17,7 @@
 #include "analyzer/app/core/record_store.h"
 #include "analyzer/app/core/settings_keys.h"
 #include "analyzer/app/view/gradient_fill.h"
+#include "analyzer/app/windows/aligned_panels.h"
 #include "analyzer/app/windows/caption_bar.h"
 #include "analyzer/app/windows/colour_combos.h"
 #include "analyzer/app/windows/fm_about.h"
@@ -79,7 +80,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     face.setColor(QPalette::Window, ToQColor(TOwnWidgetLook{}.Color));
     setPalette(face);
     setAutoFillBackground(true);
-    resize(kClientWidth + 2 * kFrameWidth, kClientHeight + 2 * kFrameWidth);
+    resize(kDesignWidth, kDesignHeight);
     BuildLayout();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->availableGeometry();
@@ -95,9 +96,9 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     const TRgbImage itemBitmap = RgbImageOf(FComboItemBitmap.convertToFormat(QImage::Format_RGB32));
     for (QComboBox* combo : {StdDecodeCmb, AirDecodeCmb, cmbUserDefDecode}) InstallFormatItemDrawing(*combo, itemBitmap);
 
-    // 4. The design size: the frame is part of the height as well.
+    // 4. The design size: the client height and the border above and below it.
     FDesignWidth = width();
-    FDesignHeight = kClientHeight + 2 * kFrameWidth;
+    FDesignHeight = Client->height() + 2 * kFrameWidth;
 
     // 5. The program folder, ending in the separator.
     FAppPath = appPath.empty() ? (QCoreApplication::applicationDirPath() + "/").toStdString() : appPath;
@@ -150,6 +151,9 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     LoadSettingsFile();
     // 19. Nothing is selected yet: the editor starts empty.
     lbUserDefDecodeClick();
+
+    BuildTemplateExport();
+    BindAlignedPanels();
 
     // Window commands.
     qApp->installEventFilter(this);
@@ -434,6 +438,10 @@ void TfmMain::ApplySettings(const SettingsValues& v)
         Channels[i].ShowAverage = v.ShowAverage[i];
     }
     Invert->SetCheck(v.Invert);
+    // Setting a box calls no handler: the waveform takes its switches from
+    // the boxes here, as a click would give them.
+    WaveView->SetInvert(Invert->Checked());
+    WaveView->SetCodeAnalysis(MyCheckBox1->Checked());
 }
 
 }  // namespace velmora

@@ -25,6 +25,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPushButton;
 class QAction;
 class QScrollBar;
 class QTabWidget;
@@ -59,11 +60,16 @@ class TMyCheckBox;
 class TMyGroupBox;
 class TMyLabel;
 class TMyRadioBox;
+class TAlignedPanels;
 
 inline constexpr int kClientWidth = 778;
 inline constexpr int kClientHeight = 585;
-// The sizing border around the client area, as the designed window has it.
-inline constexpr int kFrameWidth = 3;
+// The designed window: the client area inside a sizing border, one pixel at
+// the sides and three at the top and bottom.
+inline constexpr int kDesignWidth = 780;
+inline constexpr int kDesignHeight = 591;
+inline constexpr int kFrameSide = (kDesignWidth - kClientWidth) / 2;
+inline constexpr int kFrameWidth = (kDesignHeight - kClientHeight) / 2;
 
 class TfmMain : public QWidget {
     Q_OBJECT
@@ -153,7 +159,8 @@ public:
     TChannels Channels;
     UiTexts Texts;
 
-    // The controls, by their names.
+    // The controls, by their names. Client: the area inside the sizing border.
+    QWidget* Client = nullptr;
     TCaptionPanel* pnlCaptionParent = nullptr;
     QWidget* ImgIcon = nullptr;
     TCaptionPaintBox* PaintBox1 = nullptr;
@@ -251,6 +258,11 @@ public:
     TColorSettings* ColorSettings = nullptr;
     TLanguageSwitch* Language = nullptr;
 
+    // Button1: hidden, never shown; writes the language-file template b1.txt ..
+    // b4.txt into the program folder.
+    QPushButton* Button1 = nullptr;
+    void Button1Click();
+
     // Every own label of the window, by name.
     TMyLabel* FindLabel(const QString& name) const;
 
@@ -263,6 +275,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The window sees every released key before the focused control does.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The aligned panels follow the window's size.
+    void resizeEvent(QResizeEvent* event) override;
+    // The sizing border: the pointer shows the edge, a press resizes.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void BuildLayout();
@@ -276,6 +294,8 @@ private:
     void BuildRoad();
     void BuildRecordPages();
     void BindUserDefEditor();
+    void BuildTemplateExport();
+    void BindAlignedPanels();
 
     IWindowServices& services_;
     TfmAbout* about_;
@@ -285,6 +305,11 @@ private:
     std::unique_ptr<TCaptureRoad> road_;
     std::unique_ptr<ISoundPlayer> soundPlayer_;
     MessageBusListener* captureListener_ = nullptr;
+    std::unique_ptr<TAlignedPanels> aligned_;
+    // A resize the window does itself where the desktop cannot.
+    Qt::Edges resizing_;
+    QRect resizeStart_;
+    QPoint resizeFrom_;
 };
 
 }  // namespace velmora

@@ -129,7 +129,8 @@ QListWidget* List(QWidget* parent, const char* name, int x, int y, int w, int h)
 
 void TfmMain::BuildLayout()
 {
-    auto* client = Place(new QWidget(this), "Client", kFrameWidth, kFrameWidth, kClientWidth, kClientHeight);
+    auto* client = Place(new QWidget(this), "Client", kFrameSide, kFrameWidth, kClientWidth, kClientHeight);
+    Client = client;
     BuildCaptionBar(client);
     BuildToolBar(client);
 

@@ -195,7 +195,7 @@ void TfmMain::FlatSpeedButton3Click()
 
 void TfmMain::FlatSpeedButton4Click()
 {
-    if (!services_.AskYesNo(QString::fromUtf8(kUserDefDeleteQuestion), ProductCaption())) return;
+    if (!services_.AskYesNo(QString::fromUtf8(kUserDefDeleteQuestion), ProductCaption(), TQuestionIcon::Question)) return;
     const int selected = UserDefSelection();
     if (!FUserDefs.DeleteFormat(selected)) return;
     // The marks after the deleted item move up with their formats.

@@ -25,7 +25,9 @@ TfmShow::TfmShow(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("fmShow"));
-    setWindowTitle(QString());
+    // The caption is empty; Qt puts the program's name on a window whose title
+    // is empty, so the title bar is given a blank instead.
+    setWindowTitle(QStringLiteral(" "));
     setFixedSize(kClientWidth, kClientHeight);
     Edit2 = LargeBox(this, 8);
     Edit2->setObjectName(QStringLiteral("Edit2"));

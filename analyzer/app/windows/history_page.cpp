@@ -25,6 +25,8 @@ void THistoryPage::SyncHistoryList()
 {
     shown_.Assign(window_.FHistory);
     SyncListCount(*window_.lbHistory, shown_.Count());
+    // The newest capture is the last line: keep it in view.
+    window_.lbHistory->scrollToBottom();
 }
 
 void THistoryPage::lbHistoryClick()
@@ -42,7 +44,7 @@ void THistoryPage::lbHistoryClick()
 
 void THistoryPage::FlatSpeedButton7Click()
 {
-    if (!services_.AskYesNo(QString::fromUtf8(kDeleteAllQuestion), QStringLiteral("Velmora"))) return;
+    if (!services_.AskYesNo(QString::fromUtf8(kDeleteAllQuestion), QStringLiteral("Velmora"), TQuestionIcon::Warning)) return;
     window_.FHistory.clear();
     SyncHistoryList();
 }

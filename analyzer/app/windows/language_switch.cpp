@@ -51,8 +51,10 @@ bool SetPageCaption(QWidget* page, const QString& text)
 void SetCaption(QObject* control, const QString& text)
 {
     if (auto* item = qobject_cast<QAction*>(control)) {
-        item->setSeparator(text == QStringLiteral("-"));
-        item->setText(text);
+        // A separator with a text is drawn as a titled section; the "-" only marks it.
+        const bool separator = text == QStringLiteral("-");
+        item->setSeparator(separator);
+        item->setText(separator ? QString() : text);
     } else if (auto* own = qobject_cast<TOwnWidget*>(control)) {
         own->SetCaption(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {

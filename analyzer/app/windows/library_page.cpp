@@ -103,7 +103,7 @@ void TLibraryPage::FlatSpeedButton9Click()
 
 void TLibraryPage::FlatSpeedButton10Click()
 {
-    if (!services_.AskYesNo(QString::fromUtf8(kDeleteAllQuestion), QStringLiteral("Velmora"))) return;
+    if (!services_.AskYesNo(QString::fromUtf8(kDeleteAllQuestion), QStringLiteral("Velmora"), TQuestionIcon::Warning)) return;
     window_.FLibrary.clear();
     SyncLibraryList();
 }

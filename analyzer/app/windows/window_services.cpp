@@ -77,11 +77,9 @@ public:
         QDesktopServices::openUrl(url);
     }
 
-    bool AskYesNo(const QString& text, const QString& caption) override
+    bool AskYesNo(const QString& text, const QString& caption, TQuestionIcon icon) override
     {
-        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes;
+        return MakeQuestionBox(text, caption, icon)->exec() == QMessageBox::Yes;
     }
 
     std::optional<QString> AskOpenFileName(const TFileDialogRequest& request) override
@@ -98,5 +96,13 @@ public:
 }  // namespace
 
 std::unique_ptr<IWindowServices> MakeDesktopServices() { return std::make_unique<DesktopServices>(); }
+
+std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& text, const QString& caption, TQuestionIcon icon)
+{
+    const QMessageBox::Icon shown = icon == TQuestionIcon::Question ? QMessageBox::Question : QMessageBox::Warning;
+    auto box = std::make_unique<QMessageBox>(shown, caption, text, QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::Yes);
+    return box;
+}
 
 }  // namespace velmora

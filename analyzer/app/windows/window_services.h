@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+class QMessageBox;
 class QWidget;
 
 namespace velmora {
@@ -24,6 +25,9 @@ struct TFileDialogRequest {
 // The same filter as Qt's dialogs take it: "Text (patterns)" joined by ";;".
 QString QtFileFilter(std::string_view filter);
 
+// The icon of a Yes/No question: each question names its own.
+enum class TQuestionIcon { Question, Warning };
+
 class IWindowServices {
 public:
     virtual ~IWindowServices() = default;
@@ -38,9 +42,9 @@ public:
     // anything could open it is not reported.
     virtual void OpenTarget(const QString& target) = 0;
 
-    // A warning box with Yes and No; true only for Yes. A desktop without
-    // the box answers No, so nothing is lost.
-    virtual bool AskYesNo(const QString& /*text*/, const QString& /*caption*/) { return false; }
+    // A box with Yes and No and the given icon; true only for Yes. A desktop
+    // without the box answers No, so nothing is lost.
+    virtual bool AskYesNo(const QString& /*text*/, const QString& /*caption*/, TQuestionIcon /*icon*/) { return false; }
     // The chosen path, with the default extension when typed without one;
     // nullopt when cancelled. The open dialog takes existing files only; the
     // save dialog asks before replacing a file.
@@ -49,6 +53,9 @@ public:
 };
 
 std::unique_ptr<IWindowServices> MakeDesktopServices();
+
+// The box the desktop asks a Yes/No question with: Yes and No, Yes the default.
+std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& text, const QString& caption, TQuestionIcon icon);
 
 // Registers the pictures compiled into the windows' library; safe to call again.
 void InitWindowResources();

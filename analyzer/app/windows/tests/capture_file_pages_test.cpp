@@ -305,6 +305,32 @@ TEST_F(FileBrowser, ADroppedLaneIsSavedUnderANewNameEachTime)
     EXPECT_EQ(Told(), 0);
 }
 
+// A lane saved through the tool bar shows in the list at once when it went
+// into the listed folder (also named by another spelling of the path); a file
+// saved elsewhere leaves the list as it was.
+TEST_F(FileBrowser, ALaneSavedThroughTheToolBarIntoTheListedFolderIsListed)
+{
+    FillLane(2, NecRecord(7));
+    struct Save {
+        QString path;
+        QStringList listed;
+    };
+    const Save saves[] = {
+        {folder + "/new.wir", {"A.WIR", "b.wir", "new.wir", "short.wir"}},
+        {folder + "/sub/../Z.wir", {"A.WIR", "b.wir", "new.wir", "short.wir", "Z.wir"}},
+        {dir.filePath("elsewhere.wir"), {"A.WIR", "b.wir", "new.wir", "short.wir", "Z.wir"}},
+        {folder + "/sub/deeper.wir", {"A.WIR", "b.wir", "new.wir", "short.wir", "Z.wir"}},
+    };
+    for (const Save& s : saves) {
+        SCOPED_TRACE(s.path.toStdString());
+        services.chosenPath = s.path;
+        main.CaptureFiles->N18Click(2);
+        EXPECT_TRUE(QFile::exists(s.path));
+        EXPECT_EQ(Files(), s.listed);
+    }
+    EXPECT_EQ(Told(), 0);
+}
+
 TEST_F(FileBrowser, ADropIntoAFolderThatIsGoneFailsOnceAndEmptiesTheList)
 {
     FillLane(0, NecRecord(1), "uPD6121G", 0x00FF, 0x01);

@@ -32,10 +32,11 @@ public:
     }
     void OpenTarget(const QString& target) override { opened << target; }
 
-    bool AskYesNo(const QString& text, const QString& caption) override
+    bool AskYesNo(const QString& text, const QString& caption, TQuestionIcon icon) override
     {
         questions << text;
         questionCaptions << caption;
+        questionIcons.push_back(icon);
         return answerYes;
     }
     std::optional<QString> AskOpenFileName(const TFileDialogRequest& request) override
@@ -56,6 +57,7 @@ public:
     bool answerYes = false;                // the answer to every Yes/No question
     std::optional<QString> chosenPath;     // a file dialog's choice; nullopt: cancelled
     std::vector<TFileDialogRequest> fileDialogs;
+    std::vector<TQuestionIcon> questionIcons;
 };
 
 }  // namespace velmora

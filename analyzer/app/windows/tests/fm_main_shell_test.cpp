@@ -12,7 +12,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "analyzer/app/view/gradient_fill.h"
 #include "analyzer/app/windows/caption_bar.h"
@@ -43,9 +45,10 @@ TEST(CaptionBarArithmetic, BannerAndCentring)
 
 TEST_F(MainShell, StartsWithTheDesignedWindowAndFields)
 {
-    EXPECT_EQ(main.size(), QSize(kClientWidth + 6, kClientHeight + 6));
-    EXPECT_EQ(main.FDesignWidth, kClientWidth + 6);
-    EXPECT_EQ(main.FDesignHeight, kClientHeight + 6);
+    EXPECT_EQ(main.size(), QSize(780, 591));
+    EXPECT_EQ(main.Client->geometry(), QRect(1, 3, 778, 585));
+    EXPECT_EQ(main.FDesignWidth, 780);
+    EXPECT_EQ(main.FDesignHeight, 591);
     EXPECT_TRUE(main.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(main.FCursorA, -5);
     EXPECT_EQ(main.FCursorB, -5);
@@ -148,6 +151,109 @@ TEST_F(MainShell, RestoreCentresTheDesignSizeAndRightDragDoesNothing)
     main.move(0, 0);
     main.btnMax->click();
     EXPECT_EQ(main.pos(), QPoint(screen.left() + at.X, screen.top() + at.Y));
+}
+
+// Through the window system's own mouse events: the press of a double click
+// starts no move (a desktop that takes the pointer over for a move would eat
+// the second click), the double click restores and centres; a drag moves.
+TEST_F(MainShell, ADoubleClickOnTheCaptionRestoresAndOnlyADragMoves)
+{
+    int moves = 0;
+    main.PaintBox1->OnLeftPress = [&] {
+        ++moves;
+        return true;  // the desktop took the move over
+    };
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.resize(500, 400);
+    main.move(10, 20);
+    QWindow* window = main.windowHandle();
+    const QPoint at = main.PaintBox1->mapTo(&main, QPoint(50, 10));
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(main.size(), QSize(500, 400));
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(main.size(), QSize(780, 591));
+    const QRect screen = main.screen()->geometry();
+    const TPoint centred = CentredOrigin(screen.width(), screen.height(), 780, 591);
+    EXPECT_EQ(main.pos(), QPoint(screen.left() + centred.X, screen.top() + centred.Y));
+
+    const QPoint bar = main.PaintBox1->mapTo(&main, QPoint(50, 10));
+    QTest::mousePress(window, Qt::LeftButton, {}, bar);
+    QTest::mouseMove(window, bar + QPoint(1, 0));
+    EXPECT_EQ(moves, 0);  // a tremble of the hand is no drag
+    QTest::mouseMove(window, bar + QPoint(40, 5));
+    QTest::mouseMove(window, bar + QPoint(80, 5));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, bar + QPoint(80, 5));
+    EXPECT_EQ(moves, 1);
+}
+
+// Grown or shrunk, the caption bar with its buttons, the tool bar and the
+// lower pages keep to their sides; back at the design size all is as designed.
+TEST_F(MainShell, AlignedPanelsFollowTheWindowsSize)
+{
+    struct Panel {
+        QWidget* widget;
+        QRect grown;  // in a window 200 wider and 100 higher
+    };
+    const Panel panels[] = {
+        {main.Client, {1, 3, 978, 685}},
+        {main.pnlCaptionParent, {0, 0, 978, 25}},
+        {main.PaintBox1, {25, 2, 978 - 2 - 65 - 25, 21}},
+        {main.pnlSysBox, {978 - 2 - 65, 2, 65, 21}},
+        {main.Panel1, {0, 25, 978, 30}},
+        {main.ToolBar1, {0, 0, 978, 30}},
+        {main.Panel2, {0, 55, 978, 685 - 55 - 177}},
+        {main.Panel4, {0, 685 - 177, 978, 177}},
+        {main.PageControl1, {0, 0, 520, 177}},
+        {main.PageControl2, {523, 0, 978 - 523, 177}},
+    };
+    std::vector<QRect> designed;
+    for (const Panel& p : panels) designed.push_back(p.widget->geometry());
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.resize(980, 691);
+    for (const Panel& p : panels) EXPECT_EQ(p.widget->geometry(), p.grown) << p.widget->objectName().toStdString();
+    // The sampling switch stays at the far right of the tool bar; the picture keeps its size.
+    EXPECT_GT(main.ToolButton10->mapTo(main.ToolBar1, QPoint(0, 0)).x(), 900);
+    EXPECT_EQ(main.WaveViewSlot->size(), QSize(751, 335));
+    main.btnMax->click();
+    for (size_t i = 0; i < std::size(panels); ++i)
+        EXPECT_EQ(panels[i].widget->geometry(), designed[i]) << panels[i].widget->objectName().toStdString();
+}
+
+// The border resizes the window where the desktop does not do it; the pointer
+// shows the edge there and stays an arrow over the controls.
+TEST_F(MainShell, TheSizingBorderResizesTheWindow)
+{
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.move(0, 0);
+    QWindow* window = main.windowHandle();
+    struct Drag {
+        QPoint from;
+        QPoint by;
+        QSize size;
+        Qt::CursorShape pointer;
+    };
+    const Drag drags[] = {
+        {{779, 300}, {40, 9}, {820, 591}, Qt::SizeHorCursor},
+        {{400, 590}, {7, 30}, {820, 621}, Qt::SizeVerCursor},
+        {{819, 620}, {-40, -30}, {780, 591}, Qt::SizeFDiagCursor},
+        // Inside the border, on a control: no resize.
+        {{776, 300}, {40, 0}, {780, 591}, Qt::ArrowCursor},
+    };
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.from.x());
+        QTest::mouseMove(window, d.from);
+        EXPECT_EQ(main.childAt(d.from) ? main.childAt(d.from)->cursor().shape() : main.cursor().shape(), d.pointer);
+        QTest::mousePress(window, Qt::LeftButton, {}, d.from);
+        QTest::mouseMove(window, d.from + d.by);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, d.from + d.by);
+        EXPECT_EQ(main.size(), d.size);
+    }
 }
 
 TEST_F(MainShell, AltPTogglesTheSwitchAndAltSShowsTheLargeDisplay)

@@ -376,6 +376,7 @@ TEST_F(UserDefEditor, RenamingAndDeletingKeepListsMarksAndStoreInStep)
     Select(1);
     m.FlatSpeedButton4->click();
     EXPECT_EQ(services.questions, QStringList{"你确实要删除记录?"});
+    EXPECT_EQ(services.questionIcons, std::vector<TQuestionIcon>{TQuestionIcon::Question});
     ASSERT_EQ(m.FUserDefs.Count(), 2);
     EXPECT_EQ(ListTexts(), (std::vector<QString>{"a", "cc"}));
     EXPECT_EQ(ComboTexts(), ListTexts());

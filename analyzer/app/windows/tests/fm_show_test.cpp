@@ -11,7 +11,8 @@ namespace {
 TEST(FmShow, LargeBoxesOnTopNearTheScreensBottomLeft)
 {
     TfmShow show;
-    EXPECT_TRUE(show.windowTitle().isEmpty());
+    // Blank, not empty: an empty title shows as the program's name.
+    EXPECT_EQ(show.windowTitle(), " ");
     EXPECT_TRUE(show.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(show.size(), QSize(757, 166));
     for (const auto& [box, y] : {std::pair{show.Edit2, 8}, std::pair{show.Edit1, 88}}) {

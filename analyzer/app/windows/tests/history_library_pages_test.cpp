@@ -1,4 +1,5 @@
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -66,6 +67,29 @@ TEST_F(HistoryPageTest, TheCaptureAfterFiveHundredDropsTheOldest)
     const TWaveRecord last = StoredRecord(main.FHistory, kHistoryLimit - 1);
     EXPECT_EQ(last.LevelCount, static_cast<int32_t>(newest.size()));
     EXPECT_EQ(main.HistoryPage->HistoryLine(499).substr(0, 5), "499: ");
+}
+
+// The newest line stays in view as captures arrive, also once the history is
+// full and every capture drops the oldest.
+TEST_F(HistoryPageTest, TheNewestLineStaysInView)
+{
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QListWidget* list = main.lbHistory;
+    const auto newestInView = [list] {
+        return list->viewport()->rect().contains(list->visualItemRect(list->item(list->count() - 1)));
+    };
+    main.FHistory = StoreOf(std::vector<TWaveRecord>(kHistoryLimit - 2, NecRecord(1)));
+    main.SyncHistoryList();
+    EXPECT_TRUE(newestInView());
+    list->scrollToTop();
+    for (int capture = 0; capture < 4; ++capture) {
+        SCOPED_TRACE(capture);
+        main.AddSamplerCapture(Upd6121MeasuredDurations(0, 0xFF, 2, 0xFD));
+        EXPECT_EQ(list->count(), std::min(kHistoryLimit, kHistoryLimit - 1 + capture));
+        EXPECT_TRUE(newestInView());
+        list->scrollToTop();
+    }
 }
 
 TEST_F(HistoryPageTest, LinesArePaintedOverTheItemBitmapAlikeSelectedOrNot)
@@ -228,6 +252,7 @@ TEST_F(RecordPages, DeleteAllAsksFirstAndEmptiesOnlyOnYes)
             SCOPED_TRACE(std::string(c.name) + (yes ? " yes" : " no"));
             services.questions.clear();
             services.questionCaptions.clear();
+            services.questionIcons.clear();
             services.answerYes = yes;
             main.*c.store = StoreOf({NecRecord(1), NecRecord(2), NecRecord(3)});
             main.SyncHistoryList();
@@ -235,9 +260,25 @@ TEST_F(RecordPages, DeleteAllAsksFirstAndEmptiesOnlyOnYes)
             (main.*c.button)->click();
             EXPECT_EQ(services.questions, QStringList{QString::fromUtf8("你确实要删除全部记录?")});
             EXPECT_EQ(services.questionCaptions, QStringList{QStringLiteral("Velmora")});
+            // Emptying a whole store is asked with the warning icon.
+            EXPECT_EQ(services.questionIcons, std::vector<TQuestionIcon>{TQuestionIcon::Warning});
             EXPECT_EQ((main.*c.store).size(), yes ? 0u : 3 * kWaveRecordSize);
             EXPECT_EQ((main.*c.list)->count(), yes ? 0 : 3);
         }
+    }
+}
+
+// The desktop's box shows the icon the question names, with Yes and No.
+TEST(QuestionBox, ShowsTheIconItIsAskedWith)
+{
+    const std::pair<TQuestionIcon, QMessageBox::Icon> cases[] = {{TQuestionIcon::Question, QMessageBox::Question},
+                                                                 {TQuestionIcon::Warning, QMessageBox::Warning}};
+    for (const auto& [asked, shown] : cases) {
+        const std::unique_ptr<QMessageBox> box = MakeQuestionBox("q?", "Velmora", asked);
+        EXPECT_EQ(box->icon(), shown);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+        EXPECT_EQ(box->windowTitle(), "Velmora");
     }
 }
 

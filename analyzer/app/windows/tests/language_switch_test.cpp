@@ -311,6 +311,36 @@ TEST_F(LanguageSwitch, PresentButEmptyValuesAndSeparators)
     EXPECT_EQ(menu->N12->text(), "Add");
 }
 
+// A separator the language file marks with "-" looks as one built without a
+// text: a plain line, with no "-" drawn on it.
+TEST_F(LanguageSwitch, MarkedSeparatorsAreDrawnAsPlainLines)
+{
+    WriteLanguageFile("[English]\nN3=-\nN4=-\nN11=-\nN25=-\nN19=-\n");
+    TfmMain main(services, nullptr, Folder());
+    const auto separatorRows = [](QMenu* menu) {
+        menu->adjustSize();
+        QImage picture(menu->size(), QImage::Format_RGB32);
+        menu->render(&picture);
+        std::vector<QImage> rows;
+        for (QAction* item : menu->actions()) {
+            if (!item->isSeparator()) continue;
+            EXPECT_TRUE(item->text().isEmpty()) << item->objectName().toStdString();
+            rows.push_back(picture.copy(menu->actionGeometry(item)));
+        }
+        return rows;
+    };
+    QMenu* const menus[] = {main.WaveView->PopupMenu1, main.PopupMenu4};
+    std::vector<std::vector<QImage>> built;
+    for (QMenu* menu : menus) built.push_back(separatorRows(menu));
+    Pick(main, 2);
+    for (size_t i = 0; i < std::size(menus); ++i) {
+        const std::vector<QImage> switched = separatorRows(menus[i]);
+        ASSERT_EQ(switched.size(), built[i].size()) << menus[i]->objectName().toStdString();
+        for (size_t row = 0; row < switched.size(); ++row)
+            EXPECT_EQ(switched[row], built[i][row]) << menus[i]->objectName().toStdString() << " separator " << row;
+    }
+}
+
 TEST_F(LanguageSwitch, TheListShowsPicturesInsteadOfTexts)
 {
     TfmMain main(services, nullptr, Folder());
