@@ -51,7 +51,7 @@ int main(int argc, char** argv)
         // The rename dialog, hidden until asked for.
         velmora::TfmEdit fmEdit;
         main.fmEdit = &fmEdit;
-        // Captures other programs send; a second instance simply does not receive them.
+        // Captures other programs send; a window that cannot receive them says so.
         main.ListenForCaptures();
         // SIGTERM / SIGINT close the window as the user would, so ir.ini and
         // the stores are written.
