@@ -105,8 +105,9 @@ bool MessageBusListener::ShedOne()
     if (reserveFd_ < 0) return false;
     ::close(reserveFd_);
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    const bool shed = fd >= 0;
-    if (shed) ::close(fd);
+    // Nothing waiting any more is as good as shed.
+    const bool shed = fd >= 0 || errno == EAGAIN;
+    if (fd >= 0) ::close(fd);
     reserveFd_ = OpenReserve();
     return shed;
 }
