@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -246,8 +247,8 @@ TEST_F(MessageBusSocket, AFolderMadeFirstByAnotherUserIsRefusedAndGetsNothing)
     ::chmod(root.c_str(), 01777);  // like /tmp
     int ready[2];
     int done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
     const pid_t trap = ForkChild([&] {
         ::close(ready[0]);
         ::close(done[1]);
@@ -303,8 +304,8 @@ TEST_F(MessageBusSocket, AWindowRunAsAnotherUserIsNeitherSentToNorTakenOver)
     const std::string path = dir + "/Tandrel";
     int ready[2];
     int done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
     const pid_t other = ForkChild([&] {
         ::close(ready[0]);
         ::close(done[1]);
