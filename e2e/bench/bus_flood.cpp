@@ -6,9 +6,10 @@
 //
 // Counters: the flood's length and connections; during it the board codes sent
 // and those that reached the tester, the bus calls to the flooded window and
-// those answered; after it the time to the flooded window's first answer, the
-// next board code's time to the tester, and the flooded program's descriptors
-// and CPU share over the following second.
+// those answered, and the flooded program's CPU share; after it the time to
+// the flooded window's first answer, the next board code's time to the
+// tester, the flooded program's CPU share over the following second and its
+// descriptors then and past the connections' deadline.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -99,6 +100,7 @@ void BM_BusFlood(benchmark::State& state)
         if (!flood.Start(rig.BusDir() + "/" + title, kFlooders, kConnectionsEach, spread, 60s, &error))
             return state.SkipWithError(error.c_str());
         const auto start = Clock::now();
+        const long long floodTicks0 = CpuTicks(flooded);
         int codes = 0, reached = 0, calls = 0, answered = 0;
         while (!flood.Done(0ms)) {
             ++codes;
@@ -108,7 +110,11 @@ void BM_BusFlood(benchmark::State& state)
             std::this_thread::sleep_for(kHold);
         }
         const auto end = Clock::now();
-        state.counters["flood_s"] = std::chrono::duration<double>(end - start).count();
+        const long long floodTicks1 = CpuTicks(flooded);
+        const double floodSeconds = std::chrono::duration<double>(end - start).count();
+        state.counters["flood_s"] = floodSeconds;
+        state.counters["cpu_during_pct"] = floodTicks0 < 0 || floodTicks1 < 0 ? -1
+            : 100.0 * static_cast<double>(floodTicks1 - floodTicks0) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / floodSeconds;
         state.counters["connections"] = static_cast<double>(flood.Connections());
         state.counters["codes_during"] = codes;
         state.counters["codes_reached_during"] = reached;
@@ -132,6 +138,9 @@ void BM_BusFlood(benchmark::State& state)
         state.counters["fds_after"] = static_cast<double>(OpenDescriptors(flooded));
         const std::optional<double> after = BoardCode(rig, trace, 10s);
         state.counters["code_after_ms"] = after.value_or(-1);
+        // Past every flood connection's deadline.
+        std::this_thread::sleep_until(end + std::chrono::milliseconds(kBusSendTimeoutMs) + 500ms);
+        state.counters["fds_after_deadline"] = static_cast<double>(OpenDescriptors(flooded));
         flood.Stop();
     }
 }
