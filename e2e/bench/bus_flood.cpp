@@ -40,6 +40,13 @@ double MsSince(Clock::time_point t)
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
+// The share of one core a process used between two readings of CpuTicks.
+double CpuPercent(long long ticks0, long long ticks1, double seconds)
+{
+    if (ticks0 < 0 || ticks1 < 0) return -1;
+    return 100.0 * static_cast<double>(ticks1 - ticks0) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
+}
+
 // One board code of the taught key; its time from the emulator to the
 // tester's pass in ms, nullopt when it did not arrive within `wait`.
 std::optional<double> BoardCode(ProgramRig& rig, TraceFollower& trace, std::chrono::milliseconds wait)
@@ -89,7 +96,8 @@ void BM_BusFlood(benchmark::State& state)
         return state.SkipWithError(("Velmora did not open its port or take its name\n" + rig.Logs()).c_str());
     for (const ChildProcess* p : {&rig.velmora, &rig.tandrel})
         if (!SetDescriptorLimit(p->Pid(), kDescriptorLimit, &error)) return state.SkipWithError(error.c_str());
-    if (!BoardCode(rig, trace, kWait)) return state.SkipWithError(("no code before the flood\n" + rig.Logs()).c_str());
+    if (!BoardCode(rig, trace, kWait))
+        return state.SkipWithError(("no code before the flood\n" + rig.Logs()).c_str());
     std::this_thread::sleep_for(kHold);
 
     const std::string title = floodTester ? "Tandrel" : "Velmora";
@@ -113,8 +121,7 @@ void BM_BusFlood(benchmark::State& state)
         const long long floodTicks1 = CpuTicks(flooded);
         const double floodSeconds = std::chrono::duration<double>(end - start).count();
         state.counters["flood_s"] = floodSeconds;
-        state.counters["cpu_during_pct"] = floodTicks0 < 0 || floodTicks1 < 0 ? -1
-            : 100.0 * static_cast<double>(floodTicks1 - floodTicks0) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / floodSeconds;
+        state.counters["cpu_during_pct"] = CpuPercent(floodTicks0, floodTicks1, floodSeconds);
         state.counters["connections"] = static_cast<double>(flood.Connections());
         state.counters["codes_during"] = codes;
         state.counters["codes_reached_during"] = reached;
@@ -133,8 +140,7 @@ void BM_BusFlood(benchmark::State& state)
         const long long ticks0 = CpuTicks(flooded);
         std::this_thread::sleep_for(1s);
         const long long ticks1 = CpuTicks(flooded);
-        state.counters["cpu_after_pct"] =
-            ticks0 < 0 || ticks1 < 0 ? -1 : 100.0 * static_cast<double>(ticks1 - ticks0) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+        state.counters["cpu_after_pct"] = CpuPercent(ticks0, ticks1, 1.0);
         state.counters["fds_after"] = static_cast<double>(OpenDescriptors(flooded));
         const std::optional<double> after = BoardCode(rig, trace, 10s);
         state.counters["code_after_ms"] = after.value_or(-1);
@@ -144,7 +150,14 @@ void BM_BusFlood(benchmark::State& state)
         flood.Stop();
     }
 }
-BENCHMARK(BM_BusFlood)->Args({0, 0})->Args({1, 0})->Args({0, 5})->Args({1, 5})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BusFlood)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 5})
+    ->Args({1, 5})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace velmora

@@ -71,7 +71,8 @@ protected:
         if (!rig.emulator.WriteLine("") || !rig.emulator.ReadLine(kWait)) return false;
         const auto deadline = Clock::now() + wait;
         while (Clock::now() < deadline) {
-            const auto line = trace->Next(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto line = trace->Next(left);
             const auto event = line ? ParseTraceEvent(*line) : std::nullopt;
             if (event && event->name == "pass") return true;
         }
@@ -172,7 +173,8 @@ TEST_F(HostileBus, DuringAndAfterAFloodTheBoardsCodesReachTheTester)
     ASSERT_NO_FATAL_FAILURE(StartBoardAndAnalyzer());
     ASSERT_TRUE(rig.WaitForBusWindow("Velmora", kWait)) << rig.Logs();
     std::string error;
-    for (const ChildProcess* p : {&rig.velmora, &rig.tandrel}) ASSERT_TRUE(SetDescriptorLimit(p->Pid(), 1024, &error)) << error;
+    for (const ChildProcess* p : {&rig.velmora, &rig.tandrel})
+        ASSERT_TRUE(SetDescriptorLimit(p->Pid(), 1024, &error)) << error;
     ASSERT_TRUE(BoardCodeReachesTheTester(kWait)) << rig.Logs();
 
     for (const char* title : {"Velmora", "Tandrel"}) {

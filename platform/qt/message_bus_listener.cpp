@@ -136,10 +136,14 @@ void MessageBusListener::Admit(int fd)
     }
     if (connections_.size() >= kBusMaxConnections) {
         if (Connection* oldest = OldestWaiting()) {
+            const uint64_t serial = oldest->serial;
             Read(oldest);  // a last look: its frame may have come by now
-            Drop(oldest);
+            const auto it = std::find_if(connections_.begin(), connections_.end(),
+                                         [serial](const std::unique_ptr<Connection>& p) { return p->serial == serial; });
+            if (it != connections_.end()) Drop(it->get());
         }
-        if (connections_.size() >= kBusMaxConnections) {
+        // The handler of that last look may have closed us, too.
+        if (connections_.size() >= kBusMaxConnections || listenFd_ < 0) {
             ::close(fd);
             return;
         }
