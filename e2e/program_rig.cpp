@@ -1,9 +1,13 @@
 #include "e2e/program_rig.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -202,13 +206,63 @@ bool ProgramRig::RunProgramsAs(int user)
         return false;
     }
     user_ = user;
+    busUser = user;
     return true;
+}
+
+namespace {
+
+// `probe` in a child running as `user`: its result comes back through a pipe.
+std::optional<int64_t> AsUser(int user, const std::function<std::optional<int64_t>()>& probe)
+{
+    if (user < 0) return probe();
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        const auto id = static_cast<uid_t>(user);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(2);
+        const std::optional<int64_t> result = probe();
+        uint8_t reply[9] = {result ? uint8_t{1} : uint8_t{0}};
+        const int64_t value = result.value_or(0);
+        std::memcpy(reply + 1, &value, sizeof value);
+        ::_exit(::write(fds[1], reply, sizeof reply) == static_cast<ssize_t>(sizeof reply) ? 0 : 3);
+    }
+    ::close(fds[1]);
+    uint8_t reply[9] = {};
+    size_t got = 0;
+    for (ssize_t n; got < sizeof reply && (n = ::read(fds[0], reply + got, sizeof reply - got)) > 0;)
+        got += static_cast<size_t>(n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (got != sizeof reply || reply[0] == 0) return std::nullopt;
+    int64_t value = 0;
+    std::memcpy(&value, reply + 1, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+std::optional<int64_t> ProgramRig::Send(const std::string& title, uint32_t dwData, const std::vector<uint8_t>& data,
+                                        int timeoutMs) const
+{
+    return AsUser(busUser, [&] { return SendCopyData(BusDir(), title, dwData, data, BusSenderId(), timeoutMs); });
 }
 
 bool ProgramRig::WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!BusWindowExists(BusDir(), title)) {
+    const auto exists = [&] {
+        return AsUser(busUser, [&] { return std::optional<int64_t>(BusWindowExists(BusDir(), title) ? 1 : 0); });
+    };
+    while (exists() != std::optional<int64_t>(1)) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

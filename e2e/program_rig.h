@@ -68,6 +68,15 @@ public:
 
     // True once a window of that title answers on the private bus.
     bool WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const;
+    // One message to a window on the private bus, as SendCopyData.
+    std::optional<int64_t> Send(const std::string& title, uint32_t dwData, const std::vector<uint8_t>& data,
+                                int timeoutMs = 2000) const;
+
+    // The account the rig talks on the bus as (-1: its own). The bus takes
+    // peers of its folder's owner only, so a rig whose programs run as another
+    // account talks to them as that account, from a forked child.
+    // RunProgramsAs sets it.
+    int busUser = -1;
 
     // A command the two programs are started through, as in
     // {"/usr/bin/setpriv", "--reuid=65534", ..., "--"}; empty: none.

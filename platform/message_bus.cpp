@@ -2,11 +2,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/time.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -43,9 +44,12 @@ std::string ErrnoText(const std::string& what)
     return what + ": " + std::strerror(errno);
 }
 
+// Keeps errno: callers tell "no window" from "refused" by it.
 bool Fail(std::string* error, const std::string& text)
 {
+    const int saved = errno;
     if (error) *error = text;
+    errno = saved;
     return false;
 }
 
@@ -75,28 +79,70 @@ void SetTimeout(int fd, int option, int millis)
     ::setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv);
 }
 
-// Connects to the socket at `path`; -1 with errno set when nobody listens.
+std::string OctalMode(mode_t mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0%03o", static_cast<unsigned>(mode & 0777));
+    return text;
+}
+
+// The socket file must be a socket of our own user: in a folder of mode 0700
+// nobody else can put one there, but a check costs nothing.
+bool CheckSocketFile(const std::string& path, std::string* error)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return Fail(error, ErrnoText(path));
+    if (!S_ISSOCK(st.st_mode)) {
+        errno = EACCES;
+        return Fail(error, path + " is not a socket");
+    }
+    if (st.st_uid != ::geteuid()) {
+        errno = EACCES;
+        return Fail(error, "the socket " + path + " belongs to another user (uid " + std::to_string(st.st_uid) + ")");
+    }
+    return true;
+}
+
+// Connects to the window at `path`; -1 with errno and *error set when there is
+// none, it is not our user's, or (with a deadline) the connection timed out.
 // With a deadline the socket blocks, each call bounded by the time left; a
-// probe (no deadline) never blocks, and a full backlog (EAGAIN) still counts
-// as someone listening.
-int ConnectTo(const std::string& path, const Clock::time_point* deadline)
+// probe (no deadline) never blocks and answers EAGAIN when the receiver's
+// backlog is full.
+int ConnectTo(const std::string& path, const Clock::time_point* deadline, std::string* error)
 {
     sockaddr_un addr;
     if (!FillAddress(path, &addr)) {
         errno = ENAMETOOLONG;
+        Fail(error, "the message bus path " + path + " is too long");
         return -1;
     }
+    if (!CheckSocketFile(path, error)) return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (deadline ? 0 : SOCK_NONBLOCK), 0);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        Fail(error, ErrnoText("cannot make a socket"));
+        return -1;
+    }
     if (deadline) SetTimeout(fd, SO_SNDTIMEO, MillisLeft(*deadline));
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 &&
-        (deadline || errno != EAGAIN)) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         const int saved = errno;
+        Fail(error, ErrnoText("cannot connect to " + path));
         ::close(fd);
         errno = saved;
         return -1;
     }
+    uint32_t uid = 0;
+    if (!BusPeerIsOurUser(fd, &uid)) {
+        ::close(fd);
+        errno = EACCES;
+        Fail(error, "the window at " + path + " runs as another user (uid " + std::to_string(uid) + ")");
+        return -1;
+    }
     return fd;
+}
+
+bool NoWindowErrno(int err)
+{
+    return err == ENOENT || err == ECONNREFUSED;
 }
 
 }  // namespace
@@ -150,18 +196,47 @@ std::string DefaultBusDirectory()
     return "/tmp/velmora-bus-" + std::to_string(::getuid());
 }
 
+bool CheckBusDirectory(const std::string& dir, std::string* error)
+{
+    // Open the folder itself, never a link in its place, and judge what was opened.
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return Fail(error, "there is no message bus folder " + dir);
+        if (errno == ELOOP || errno == ENOTDIR)
+            return Fail(error, "the message bus folder " + dir + " is not a folder (a link or a file)");
+        return Fail(error, ErrnoText("cannot open the message bus folder " + dir));
+    }
+    struct stat st {};
+    const bool examined = ::fstat(fd, &st) == 0;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    if (!examined) return Fail(error, ErrnoText("cannot examine the message bus folder " + dir));
+    if (st.st_uid != ::geteuid())
+        return Fail(error, "the message bus folder " + dir + " belongs to another user (uid " +
+                               std::to_string(st.st_uid) + ")");
+    if ((st.st_mode & 077) != 0)
+        return Fail(error, "the message bus folder " + dir + " is open to other users (mode " +
+                               OctalMode(st.st_mode) + ")");
+    if ((st.st_mode & 0700) != 0700)
+        return Fail(error, "the message bus folder " + dir + " has mode " + OctalMode(st.st_mode) + ", not 0700");
+    return true;
+}
+
 bool PrepareBusDirectory(const std::string& dir, std::string* error)
 {
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
         return Fail(error, ErrnoText("cannot create the message bus folder " + dir));
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0) return Fail(error, ErrnoText("cannot examine " + dir));
-    if (!S_ISDIR(st.st_mode)) return Fail(error, "the message bus folder " + dir + " is not a folder");
-    if (st.st_uid != ::geteuid())
-        return Fail(error, "the message bus folder " + dir + " belongs to another user");
-    if ((st.st_mode & 077) != 0)
-        return Fail(error, "the message bus folder " + dir + " is open to other users");
-    return true;
+    return CheckBusDirectory(dir, error);
+}
+
+bool BusPeerIsOurUser(int fd, uint32_t* peerUid)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer) return false;
+    if (peerUid) *peerUid = peer.uid;
+    return peer.uid == ::geteuid();
 }
 
 std::optional<std::string> BusSocketPath(const std::string& dir, const std::string& title, std::string* error)
@@ -179,14 +254,19 @@ std::optional<std::string> BusSocketPath(const std::string& dir, const std::stri
     return path;
 }
 
-bool BusWindowExists(const std::string& dir, const std::string& title)
+bool BusWindowExists(const std::string& dir, const std::string& title, std::string* error)
 {
-    const auto path = BusSocketPath(dir, title);
+    if (!CheckBusDirectory(dir, error)) return false;
+    const auto path = BusSocketPath(dir, title, error);
     if (!path) return false;
-    const int fd = ConnectTo(*path, nullptr);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+    const int fd = ConnectTo(*path, nullptr, error);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (NoWindowErrno(errno)) Fail(error, "no window \"" + title + "\" on the bus in " + dir);
+    // A full backlog is a busy window of ours: its socket file passed the checks.
+    return errno == EAGAIN;
 }
 
 bool BusWindowExists(const std::string& title)
@@ -200,20 +280,32 @@ uint64_t BusSenderId()
 }
 
 std::optional<int64_t> SendCopyData(const std::string& dir, const std::string& title, uint32_t dwData,
-                                    std::span<const uint8_t> data, uint64_t senderId, int timeoutMs)
+                                    std::span<const uint8_t> data, uint64_t senderId, int timeoutMs,
+                                    std::string* error)
 {
+    if (data.size() > kBusMaxData) {
+        Fail(error, "the message of " + std::to_string(data.size()) + " bytes is too large for the bus");
+        return std::nullopt;
+    }
     BusFrame frame;
     frame.senderId = senderId;
     frame.dwData = dwData;
-    if (data.size() > kBusMaxData) return std::nullopt;
     frame.data.assign(data.begin(), data.end());
     const auto bytes = EncodeBusFrame(frame);
-    const auto path = BusSocketPath(dir, title);
-    if (!bytes || !path) return std::nullopt;
+    if (!bytes) return std::nullopt;
+    if (!CheckBusDirectory(dir, error)) return std::nullopt;
+    const auto path = BusSocketPath(dir, title, error);
+    if (!path) return std::nullopt;
 
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    const int fd = ConnectTo(*path, &deadline);
-    if (fd < 0) return std::nullopt;
+    const int fd = ConnectTo(*path, &deadline, error);
+    if (fd < 0) {
+        if (NoWindowErrno(errno)) Fail(error, "no window \"" + title + "\" on the bus in " + dir);
+        if (errno == EAGAIN || errno == EINPROGRESS || errno == ETIMEDOUT)
+            Fail(error, "no window \"" + title + "\" took the connection on the bus in " + dir + " within " +
+                            std::to_string(timeoutMs) + " ms");
+        return std::nullopt;
+    }
     size_t sent = 0;
     while (sent < bytes->size()) {
         if (MillisLeft(deadline) == 0) break;
@@ -234,7 +326,11 @@ std::optional<int64_t> SendCopyData(const std::string& dir, const std::string& t
         else break;  // closed without a reply, an error, or the timeout
     }
     ::close(fd);
-    if (got < kBusReplySize) return std::nullopt;
+    if (got < kBusReplySize) {
+        Fail(error, "no window \"" + title + "\" answered on the bus in " + dir + " within " +
+                        std::to_string(timeoutMs) + " ms");
+        return std::nullopt;
+    }
     return DecodeBusReply(reply);
 }
 
@@ -251,17 +347,18 @@ BusListenResult ListenOnBus(const std::string& dir, const std::string& title)
     if (!path) return result;
     result.path = *path;
 
-    // Someone answering on the name is another instance; only a refused
-    // connection or a missing file lets us take the name over.
-    const int probe = ConnectTo(*path, nullptr);
-    if (probe >= 0) {
-        ::close(probe);
+    // Someone of ours answering on the name is another instance; only a
+    // refused connection or a missing file lets us take the name over.
+    std::string probeError;
+    const int probe = ConnectTo(*path, nullptr, &probeError);
+    if (probe >= 0 || errno == EAGAIN) {
+        if (probe >= 0) ::close(probe);
         result.status = BusListenStatus::kAlreadyRunning;
         result.error = "another program already listens on " + *path;
         return result;
     }
-    if (errno != ECONNREFUSED && errno != ENOENT) {
-        result.error = ErrnoText("cannot probe " + *path);
+    if (!NoWindowErrno(errno)) {
+        result.error = probeError;
         return result;
     }
     if (errno == ECONNREFUSED && ::unlink(path->c_str()) != 0 && errno != ENOENT) {
@@ -283,7 +380,7 @@ BusListenResult ListenOnBus(const std::string& dir, const std::string& title)
         ::close(fd);
         return result;
     }
-    if (::chmod(path->c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+    if (::chmod(path->c_str(), 0600) != 0 || ::listen(fd, kBusListenBacklog) != 0) {
         result.error = ErrnoText("cannot listen on " + *path);
         ::close(fd);
         ::unlink(path->c_str());

@@ -53,8 +53,11 @@ int64_t DecodeBusReply(const uint8_t in[kBusReplySize]);
 // set, else /tmp/velmora-bus-<uid>.
 std::string DefaultBusDirectory();
 
-// Creates `dir` (mode 0700) when missing and checks it: it must be a real
-// folder (not a link), owned by us and closed to group and others.
+// Checks `dir` without creating it: it must be a real folder (not a link),
+// owned by us and of mode 0700. Anything else may be another user's trap, so
+// neither side uses it; *error says why.
+bool CheckBusDirectory(const std::string& dir, std::string* error);
+// The same, creating `dir` (mode 0700) first when it is missing.
 bool PrepareBusDirectory(const std::string& dir, std::string* error);
 
 // `<dir>/<title>`; nullopt when the title cannot name a socket (empty, holds
@@ -62,16 +65,23 @@ bool PrepareBusDirectory(const std::string& dir, std::string* error);
 std::optional<std::string> BusSocketPath(const std::string& dir, const std::string& title,
                                          std::string* error = nullptr);
 
-// "Is there a window titled `title`?": true when someone accepts a connection
-// on its socket. A stale socket file counts as no window.
-bool BusWindowExists(const std::string& dir, const std::string& title);
+// Whether the process at the other end of the connected socket `fd` runs as
+// our user; *peerUid gets its user id when it could be read.
+bool BusPeerIsOurUser(int fd, uint32_t* peerUid = nullptr);
+
+// "Is there a window titled `title`?": true when our own user accepts a
+// connection on its socket. A stale socket file, an unsafe folder and a socket
+// of another user all count as no window (*error says which).
+bool BusWindowExists(const std::string& dir, const std::string& title, std::string* error = nullptr);
 bool BusWindowExists(const std::string& title);
 
 // Sends one copy-data message and waits for the result: nullopt when there is
-// no such window, the data is too large, or no reply came within the timeout.
+// no such window, the folder or the window is not our user's, the data is too
+// large, or no reply came within the timeout; *error then says which. Nothing
+// is written to a peer of another user.
 std::optional<int64_t> SendCopyData(const std::string& dir, const std::string& title, uint32_t dwData,
                                     std::span<const uint8_t> data, uint64_t senderId,
-                                    int timeoutMs = kBusSendTimeoutMs);
+                                    int timeoutMs = kBusSendTimeoutMs, std::string* error = nullptr);
 std::optional<int64_t> SendCopyData(const std::string& title, uint32_t dwData,
                                     std::span<const uint8_t> data);
 
@@ -89,5 +99,11 @@ struct BusListenResult {
 // another instance answers on the name (kAlreadyRunning), removes a stale
 // socket file and listens (socket mode 0600).
 BusListenResult ListenOnBus(const std::string& dir, const std::string& title);
+
+// How many connections a receiver serves at once; each further one takes the
+// place of the oldest that has not finished its frame.
+constexpr size_t kBusMaxConnections = 32;
+// Connections waiting to be accepted.
+constexpr int kBusListenBacklog = 128;
 
 }  // namespace velmora

@@ -68,7 +68,7 @@ protected:
     static void ExpectAnswers(const ProgramRig& rig, const std::string& title)
     {
         ASSERT_TRUE(rig.WaitForBusWindow(title, kWait)) << rig.Logs();
-        EXPECT_TRUE(SendCopyData(rig.BusDir(), title, 0, {}, BusSenderId(), 5000)) << title << " does not answer\n"
+        EXPECT_TRUE(rig.Send(title, 0, {}, 5000)) << title << " does not answer\n"
                                                                                     << rig.Logs();
     }
 
@@ -122,6 +122,7 @@ TEST_F(FileLayer, VelmoraAsAnOrdinaryUserLeavesStoresItCannotReadOrWrite)
     if (::geteuid() == 0) {
         if (::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no " << kSetpriv << " to run Velmora as nobody";
         rig.launcher = {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        rig.busUser = kNobody;
         // The folders become nobody's; the programs and files of the build stay as they are.
         for (const auto& entry : fs::recursive_directory_iterator(rig.Root())) {
             if (entry.is_directory()) {

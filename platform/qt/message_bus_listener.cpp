@@ -4,17 +4,34 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
 
+namespace {
+
+// Accepted per wake-up, so a flood still lets the window thread do its work.
+constexpr int kAcceptBatch = 64;
+// How long accepting rests when not even the reserve descriptor frees a place.
+constexpr int kAcceptPauseMs = 100;
+
+int OpenReserve()
+{
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+}  // namespace
+
 struct MessageBusListener::Connection {
     int fd = -1;
     QSocketNotifier* notifier = nullptr;
     QTimer* timer = nullptr;
     Bytes buffer;
+    uint64_t serial = 0;   // tells it from a later connection at the same address
+    bool serving = false;  // its handler runs
 };
 
 MessageBusListener::MessageBusListener(Handler handler, QObject* parent)
@@ -36,6 +53,7 @@ BusListenResult MessageBusListener::Listen(const std::string& title, const std::
     path_ = result.path;
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0) inode_ = st.st_ino;
+    reserveFd_ = OpenReserve();
     acceptNotifier_ = new QSocketNotifier(listenFd_, QSocketNotifier::Read, this);
     connect(acceptNotifier_, &QSocketNotifier::activated, this, [this] { Accept(); });
     return result;
@@ -45,10 +63,14 @@ void MessageBusListener::Close()
 {
     while (!connections_.empty()) Drop(connections_.back().get());
     if (listenFd_ < 0) return;
-    delete acceptNotifier_;
+    // Close may come from a handler that runs inside Accept, so the notifier goes later.
+    acceptNotifier_->setEnabled(false);
+    acceptNotifier_->deleteLater();
     acceptNotifier_ = nullptr;
     ::close(listenFd_);
     listenFd_ = -1;
+    if (reserveFd_ >= 0) ::close(reserveFd_);
+    reserveFd_ = -1;
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0 && st.st_ino == inode_) ::unlink(path_.c_str());
     path_.clear();
@@ -56,23 +78,89 @@ void MessageBusListener::Close()
 
 void MessageBusListener::Accept()
 {
-    for (;;) {
+    for (int i = 0; i < kAcceptBatch && listenFd_ >= 0; ++i) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
-            return;  // EAGAIN: nothing more waiting
+        if (fd >= 0) {
+            Admit(fd);
+            continue;
         }
-        auto connection = std::make_unique<Connection>();
-        Connection* c = connection.get();
-        c->fd = fd;
-        c->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(c->notifier, &QSocketNotifier::activated, this, [this, c] { Read(c); });
-        c->timer = new QTimer(this);
-        c->timer->setSingleShot(true);
-        connect(c->timer, &QTimer::timeout, this, [this, c] { Drop(c); });
-        c->timer->start(connectionTimeoutMs_);
-        connections_.push_back(std::move(connection));
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            // The waiting connection would wake us again at once, for ever.
+            if (!ShedOne()) {
+                PauseAccepting();
+                return;
+            }
+            continue;
+        }
+        return;  // EAGAIN: nothing more waiting
     }
+}
+
+// The descriptor table is full: the reserve makes room to take the first
+// waiting connection off the queue and close it.
+bool MessageBusListener::ShedOne()
+{
+    if (reserveFd_ < 0) reserveFd_ = OpenReserve();
+    if (reserveFd_ < 0) return false;
+    ::close(reserveFd_);
+    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    // Nothing waiting any more is as good as shed.
+    const bool shed = fd >= 0 || errno == EAGAIN;
+    if (fd >= 0) ::close(fd);
+    reserveFd_ = OpenReserve();
+    return shed;
+}
+
+void MessageBusListener::PauseAccepting()
+{
+    acceptNotifier_->setEnabled(false);
+    QTimer::singleShot(kAcceptPauseMs, this, [this, notifier = acceptNotifier_] {
+        if (acceptNotifier_ == notifier && listenFd_ >= 0) acceptNotifier_->setEnabled(true);
+    });
+}
+
+MessageBusListener::Connection* MessageBusListener::OldestWaiting() const
+{
+    for (const std::unique_ptr<Connection>& c : connections_)
+        if (!c->serving) return c.get();
+    return nullptr;
+}
+
+void MessageBusListener::Admit(int fd)
+{
+    // Another user's program is not read and not answered.
+    if (!BusPeerIsOurUser(fd)) {
+        ::close(fd);
+        return;
+    }
+    if (connections_.size() >= kBusMaxConnections) {
+        if (Connection* oldest = OldestWaiting()) {
+            const uint64_t serial = oldest->serial;
+            Read(oldest);  // a last look: its frame may have come by now
+            const auto it = std::find_if(connections_.begin(), connections_.end(),
+                                         [serial](const std::unique_ptr<Connection>& p) { return p->serial == serial; });
+            if (it != connections_.end()) Drop(it->get());
+        }
+        // The handler of that last look may have closed us, too.
+        if (connections_.size() >= kBusMaxConnections || listenFd_ < 0) {
+            ::close(fd);
+            return;
+        }
+    }
+    auto connection = std::make_unique<Connection>();
+    Connection* c = connection.get();
+    c->fd = fd;
+    c->serial = ++serials_;
+    c->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(c->notifier, &QSocketNotifier::activated, this, [this, c] { Read(c); });
+    c->timer = new QTimer(this);
+    c->timer->setSingleShot(true);
+    connect(c->timer, &QTimer::timeout, this, [this, c] { Drop(c); });
+    c->timer->start(connectionTimeoutMs_);
+    connections_.push_back(std::move(connection));
+    // A sender writes its frame right after connecting: it is usually here already.
+    Read(c);
 }
 
 void MessageBusListener::Read(Connection* c)
@@ -118,9 +206,11 @@ void MessageBusListener::Read(Connection* c)
     // nested event loop, in which this connection must not be read again.
     c->notifier->setEnabled(false);
     c->timer->stop();
+    c->serving = true;
+    const uint64_t serial = c->serial;
     const int64_t result = frame.msg == kBusCopyData && handler_ ? handler_(frame) : 0;
     const bool alive = std::any_of(connections_.begin(), connections_.end(),
-                                   [c](const std::unique_ptr<Connection>& p) { return p.get() == c; });
+                                   [serial](const std::unique_ptr<Connection>& p) { return p->serial == serial; });
     if (!alive) return;  // closed while the handler ran
     uint8_t reply[kBusReplySize];
     EncodeBusReply(result, reply);

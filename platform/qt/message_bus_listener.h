@@ -1,6 +1,13 @@
 // The receiving side of the message bus on the Qt event loop. Connections are
 // served by socket notifiers on the GUI thread, so the handler runs there,
 // also while a modal dialog runs its own loop.
+//
+// A flood of connections cannot hold the window thread or the descriptor
+// table: connections are accepted in small batches, only peers of our own
+// user are read, at most kBusMaxConnections are kept (a new one takes the
+// place of the oldest still waiting for its frame), each is dropped at its
+// deadline, and a descriptor kept in reserve lets a full table still shed
+// what waits instead of spinning on it.
 #pragma once
 
 #include <QObject>
@@ -33,9 +40,16 @@ public:
     // A peer that has not sent its whole frame within this time is dropped.
     void SetConnectionTimeout(int millis) { connectionTimeoutMs_ = millis; }
 
+    // Connections held now (for tests).
+    size_t ConnectionCount() const { return connections_.size(); }
+
 private:
     struct Connection;
     void Accept();
+    void Admit(int fd);
+    bool ShedOne();
+    void PauseAccepting();
+    Connection* OldestWaiting() const;
     void Read(Connection* connection);
     void Drop(Connection* connection);
 
@@ -44,7 +58,9 @@ private:
     std::string path_;
     unsigned long long inode_ = 0;  // our socket file, so we never remove a successor's
     QSocketNotifier* acceptNotifier_ = nullptr;
+    int reserveFd_ = -1;  // given up for a moment when the descriptor table is full
     std::vector<std::unique_ptr<Connection>> connections_;
+    uint64_t serials_ = 0;
     int connectionTimeoutMs_ = kBusSendTimeoutMs;
 };
 

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "other_user.h"
 #include "platform/message_bus.h"
 
 namespace velmora {
@@ -96,9 +99,17 @@ TEST_F(MessageBusSocket, DeliversOneFrameAndReturnsTheReply)
 
 TEST_F(MessageBusSocket, NoWindowMeansNothingIsSent)
 {
+    // A sender neither needs nor makes the folder.
+    std::string error;
+    EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, kBusSendTimeoutMs, &error));
+    EXPECT_NE(error.find("there is no message bus folder"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir));
+
     ASSERT_TRUE(PrepareBusDirectory(dir, nullptr));
-    EXPECT_FALSE(BusWindowExists(dir, "Tandrel"));
-    EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1));
+    EXPECT_FALSE(BusWindowExists(dir, "Tandrel", &error));
+    EXPECT_NE(error.find("no window \"Tandrel\""), std::string::npos) << error;
+    EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, kBusSendTimeoutMs, &error));
+    EXPECT_NE(error.find("no window \"Tandrel\""), std::string::npos) << error;
     // A title that cannot name a socket is simply no window.
     EXPECT_FALSE(BusWindowExists(dir, "../Tandrel"));
     EXPECT_FALSE(BusSocketPath(dir, ""));
@@ -160,25 +171,194 @@ TEST_F(MessageBusSocket, HungReceiverTimesTheSenderOut)
     ::close(listening.fd);
 }
 
-TEST_F(MessageBusSocket, RefusesAFolderOthersCanEnterOrAnotherUserOwns)
+// Nothing came to the listening socket: no connection waits on it.
+bool NobodyConnected(int listenFd)
 {
-    fs::create_directories(dir);
-    ::chmod(dir.c_str(), 0755);
-    std::string error;
-    EXPECT_FALSE(PrepareBusDirectory(dir, &error));
-    EXPECT_NE(error.find("open to other users"), std::string::npos) << error;
-    EXPECT_EQ(ListenOnBus(dir, "Tandrel").status, BusListenStatus::kFailed);
+    pollfd p{listenFd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 0;
+}
 
-    const std::string link = (root / "link").string();
-    ::chmod(dir.c_str(), 0700);
-    fs::create_directory_symlink(dir, link);
-    EXPECT_FALSE(PrepareBusDirectory(link, &error));
+TEST_F(MessageBusSocket, UnsafeFoldersAreUsedByNoSide)
+{
+    // A window of ours listens in `real`; each case then makes `dir` unsafe
+    // with that folder behind it (moved there and opened, or linked) or puts
+    // a file there. No side may use `dir` and nothing reaches the window.
+    const std::string real = (root / "real").string();
+    const auto moved = [this, real](mode_t mode) {
+        return [this, real, mode] {
+            fs::rename(real, dir);
+            ::chmod(dir.c_str(), mode);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"open to group and others", moved(0755), "open to other users (mode 0755)"},
+        {"open to everybody", moved(0777), "open to other users (mode 0777)"},
+        {"closed to us", moved(0500), "has mode 0500, not 0700"},
+        {"a link to our folder", [this, real] { fs::create_directory_symlink(real, dir); }, "not a folder"},
+        {"a file", [this] { std::fclose(std::fopen(dir.c_str(), "w")); }, "not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BusListenResult listening = ListenOnBus(real, "Tandrel");
+        ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
+        c.spoil();
 
-    if (::geteuid() == 0) {  // only root can hand the folder to someone else
-        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
-        EXPECT_FALSE(PrepareBusDirectory(dir, &error));
-        EXPECT_NE(error.find("another user"), std::string::npos) << error;
+        std::string error;
+        EXPECT_FALSE(BusWindowExists(dir, "Tandrel", &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        error.clear();
+        EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 300, &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        const BusListenResult second = ListenOnBus(dir, "Tandrel");
+        EXPECT_EQ(second.status, BusListenStatus::kFailed);
+        EXPECT_NE(second.error.find(c.error), std::string::npos) << second.error;
+        EXPECT_TRUE(NobodyConnected(listening.fd));
+
+        ::close(listening.fd);
+        for (const std::string& p : {dir, real})
+            if (fs::is_directory(fs::symlink_status(p))) ::chmod(p.c_str(), 0700);
+        fs::remove_all(dir);
+        fs::remove_all(real);
     }
+
+    if (CanActAsOtherUser()) {  // only root can hand a folder to someone else
+        BusListenResult listening = ListenOnBus(dir, "Tandrel");
+        ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
+        ASSERT_EQ(::chown(dir.c_str(), kOtherUid, kOtherGid), 0);
+        std::string error;
+        EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 300, &error));
+        EXPECT_NE(error.find("belongs to another user (uid 65534)"), std::string::npos) << error;
+        EXPECT_TRUE(NobodyConnected(listening.fd));
+        ::close(listening.fd);
+    }
+}
+
+// The attack of a second local user: with XDG_RUNTIME_DIR unset the folder is
+// /tmp/velmora-bus-<uid>, and that user makes it first, open to all, with
+// windows of both names in it that take whatever comes.
+TEST_F(MessageBusSocket, AFolderMadeFirstByAnotherUserIsRefusedAndGetsNothing)
+{
+    if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
+    ::chmod(root.c_str(), 01777);  // like /tmp
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
+    const pid_t trap = ForkChild([&] {
+        ::close(ready[0]);
+        ::close(done[1]);
+        if (!BecomeOtherUser() || ::mkdir(dir.c_str(), 0777) != 0 || ::chmod(dir.c_str(), 0777) != 0) return 100;
+        pollfd polls[3] = {{done[0], POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
+        for (int i = 0; i < 2; ++i) {
+            const std::string path = dir + (i == 0 ? "/Tandrel" : "/Velmora");
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) return 101;
+            ::chmod(path.c_str(), 0777);
+            polls[i + 1].fd = fd;
+        }
+        (void)!::write(ready[1], "r", 1);
+        int connections = 0;  // the exit code: what reached the trap
+        while (::poll(polls, 3, 10000) > 0 && polls[0].revents == 0) {
+            for (int i = 1; i < 3; ++i)
+                if (polls[i].revents) {
+                    ::close(::accept(polls[i].fd, nullptr, nullptr));
+                    ++connections;
+                }
+        }
+        return connections;
+    });
+    ::close(ready[1]);
+    ::close(done[0]);
+    ASSERT_TRUE(WaitForByte(ready[0], 5000)) << "the second user's child did not start";
+
+    std::string error;
+    for (const char* title : {"Tandrel", "Velmora"}) {
+        SCOPED_TRACE(title);
+        EXPECT_FALSE(BusWindowExists(dir, title, &error));
+        EXPECT_NE(error.find("belongs to another user (uid 65534)"), std::string::npos) << error;
+        EXPECT_FALSE(SendCopyData(dir, title, 0, Bytes(100), 1, 300, &error));
+        EXPECT_NE(error.find("belongs to another user (uid 65534)"), std::string::npos) << error;
+        const BusListenResult listening = ListenOnBus(dir, title);
+        EXPECT_EQ(listening.status, BusListenStatus::kFailed);
+        EXPECT_NE(listening.error.find("belongs to another user"), std::string::npos) << listening.error;
+    }
+    ::close(done[1]);
+    EXPECT_EQ(WaitChild(trap, std::chrono::seconds(5)), 0) << "connections reached the other user's sockets";
+    ::close(ready[0]);
+}
+
+// In a folder of ours only root could place such a window; the check on the
+// connected peer holds all the same, before a byte is written.
+TEST_F(MessageBusSocket, AWindowRunAsAnotherUserIsNeitherSentToNorTakenOver)
+{
+    if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
+    ASSERT_TRUE(PrepareBusDirectory(dir, nullptr));
+    const std::string path = dir + "/Tandrel";
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
+    const pid_t other = ForkChild([&] {
+        ::close(ready[0]);
+        ::close(done[1]);
+        // Bound as root, so the file passes as ours; listening as nobody.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return 100;
+        if (!BecomeOtherUser() || ::listen(fd, 16) != 0) return 101;
+        (void)!::write(ready[1], "r", 1);
+        pollfd polls[2] = {{done[0], POLLIN, 0}, {fd, POLLIN, 0}};
+        size_t bytes = 0;  // what reached the other user
+        while (::poll(polls, 2, 10000) > 0 && polls[0].revents == 0) {
+            const int c = ::accept(fd, nullptr, nullptr);
+            char buffer[256];
+            ssize_t n = 0;
+            while ((n = ::recv(c, buffer, sizeof buffer, 0)) > 0) bytes += static_cast<size_t>(n);
+            ::close(c);
+        }
+        return bytes == 0 ? 0 : 1;
+    });
+    ::close(ready[1]);
+    ::close(done[0]);
+    ASSERT_TRUE(WaitForByte(ready[0], 5000)) << "the second user's child did not start";
+
+    std::string error;
+    EXPECT_FALSE(BusWindowExists(dir, "Tandrel", &error));
+    EXPECT_NE(error.find("runs as another user (uid 65534)"), std::string::npos) << error;
+    EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 1000, &error));
+    EXPECT_NE(error.find("runs as another user (uid 65534)"), std::string::npos) << error;
+    const BusListenResult listening = ListenOnBus(dir, "Tandrel");
+    EXPECT_EQ(listening.status, BusListenStatus::kFailed);
+    EXPECT_NE(listening.error.find("runs as another user"), std::string::npos) << listening.error;
+    EXPECT_TRUE(fs::exists(path));  // not removed as if stale
+
+    ::close(done[1]);
+    EXPECT_EQ(WaitChild(other, std::chrono::seconds(5)), 0) << "bytes reached the other user's window";
+    ::close(ready[0]);
+}
+
+TEST_F(MessageBusSocket, ASocketFileOfAnotherUserIsRefused)
+{
+    if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
+    BusListenResult listening = ListenOnBus(dir, "Tandrel");
+    ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
+    ASSERT_EQ(::chown(listening.path.c_str(), kOtherUid, kOtherGid), 0);
+    std::string error;
+    EXPECT_FALSE(BusWindowExists(dir, "Tandrel", &error));
+    EXPECT_NE(error.find("belongs to another user (uid 65534)"), std::string::npos) << error;
+    EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 300, &error));
+    EXPECT_TRUE(NobodyConnected(listening.fd));
+    ::close(listening.fd);
 }
 
 TEST(MessageBusDirectory, FollowsXdgRuntimeDir)

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -223,7 +224,14 @@ BusListenResult TfmMain::StartListening()
         answerPending_ = false;
         return result;
     });
-    return listener_->Listen("Tandrel", services_.busDir);
+    BusListenResult result = listener_->Listen("Tandrel", services_.busDir);
+    if (result.status != BusListenStatus::kListening) {
+        // A deaf tester must not look like a working one; the box waits for
+        // the event loop, so nothing at start or in a handler waits on it.
+        const QString text = QString::fromUtf8(kCannotReceiveCodesText) + QString::fromStdString(result.error);
+        QTimer::singleShot(0, this, [this, text] { services_.prompts->ShowError(this, text); });
+    }
+    return result;
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event)

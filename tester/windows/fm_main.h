@@ -37,6 +37,10 @@ class TfmHeadEdit;
 class TfmPass;
 class TfmAutoCreate;
 
+// Shown at start, followed by the reason, when the tester cannot take its
+// name on the bus.
+inline constexpr const char* kCannotReceiveCodesText = "不能接收分析仪发来的键码：";
+
 class TfmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -52,7 +56,9 @@ public:
     };
     void SetDialogs(const Dialogs& dialogs) { dialogs_ = dialogs; }
 
-    // Takes the title "Tandrel" on the message bus.
+    // Takes the title "Tandrel" on the message bus. When that fails (another
+    // tester has it, or the bus folder is unsafe) a box tells the user why
+    // once the event loop runs.
     BusListenResult StartListening();
 
     // The key grid (key_grid).

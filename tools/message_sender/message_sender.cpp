@@ -65,9 +65,12 @@ int main(int argc, char** argv)
     const Bytes container =
         BuildCaptureContainer(std::span<const int32_t>(file.Record->Durations.data(), static_cast<size_t>(n)), mask);
 
-    const std::optional<int64_t> result = SendCopyData(busDir, title, 0, container, BusSenderId());
+    // Nothing goes out unless the folder and the window are our own user's.
+    std::string error;
+    const std::optional<int64_t> result =
+        SendCopyData(busDir, title, 0, container, BusSenderId(), kBusSendTimeoutMs, &error);
     if (!result) {
-        std::fprintf(stderr, "no window \"%s\" answered on the bus in %s\n", title.c_str(), busDir.c_str());
+        std::fprintf(stderr, "message_sender: %s\n", error.c_str());
         return 1;
     }
     std::printf("sent %d levels in %zu bytes; answer %lld\n", n, container.size(), static_cast<long long>(*result));

@@ -130,8 +130,9 @@ public:
     void SyncLibraryList();
 
     // Listens on the bus as "Velmora" for captures other programs send.
-    // False when the name is taken or the bus is unusable. `dir`: the bus
-    // directory, empty for the default.
+    // False when the name is taken or the bus is unusable; the user is then
+    // told why in a box once the event loop runs. `dir`: the bus directory,
+    // empty for the default.
     bool ListenForCaptures(const std::string& dir = {});
     // The bus directory the tester is looked up in; empty: the default.
     std::string TesterBusDir;

@@ -3,10 +3,12 @@
 #include "analyzer/app/windows/fm_main_road.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <cstdio>
 
 #include "analyzer/app/core/copy_data_capture.h"
@@ -226,7 +228,13 @@ bool TfmMain::ListenForCaptures(const std::string& dir)
             },
             this);
     if (captureListener_->IsListening()) return true;
-    return captureListener_->Listen(kAnalyzerTitle, dir).status == BusListenStatus::kListening;
+    const BusListenResult result = captureListener_->Listen(kAnalyzerTitle, dir);
+    if (result.status == BusListenStatus::kListening) return true;
+    // Said where the user looks, once the window is up and outside any handler.
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), result.error.c_str());
+    const QString text = QString::fromUtf8(kCannotReceiveCapturesText) + QString::fromStdString(result.error);
+    QTimer::singleShot(0, this, [this, text] { services_.ShowMessage(text, QString::fromLatin1(kProductCaption)); });
+    return false;
 }
 
 }  // namespace velmora

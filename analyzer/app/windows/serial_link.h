@@ -101,6 +101,10 @@ private:
 // The built-in sCanNotOpenThePort.
 QString BuiltInCanNotOpenText();
 
+// Shown at start, followed by the reason, when the window cannot take its
+// name on the bus.
+inline constexpr const char* kCannotReceiveCapturesText = "不能接收其他程序发来的波形：";
+
 // The bus handler of the "Velmora" window: a copy-data frame carrying a
 // "KemLZH1.00" container is decompressed and unmasked, and its durations go
 // to `addSamplerCapture` (also none, when the container held 4 to 7 bytes).

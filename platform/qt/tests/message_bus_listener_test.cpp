@@ -5,12 +5,17 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <algorithm>
+#include <fcntl.h>
 #include <future>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/qt/message_bus_listener.h"
+#include "platform/tests/other_user.h"
 
 namespace velmora {
 namespace {
@@ -35,6 +40,30 @@ protected:
         while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return done.get();
+    }
+
+    // Serves until `done` holds or `limit` has passed (then false).
+    template <typename F>
+    bool ServeUntil(F&& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+
+    // A connection that sends nothing; -1 when the backlog is full.
+    int IdleConnection()
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s/Tandrel", dir.c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
+        ::close(fd);
+        return -1;
     }
 
     // Writes raw bytes to the listener and tells whether it answered anything.
@@ -117,6 +146,109 @@ TEST_F(BusListener, HandlerRunsWhileAModalDialogIsOpen)
     QTimer::singleShot(5000, &dialog, &QDialog::reject);  // never hang the test
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(sent.get(), 0);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(BusListener, AFloodKeepsABoundedNumberOfConnectionsAndTheBusStillAnswers)
+{
+    int calls = 0;
+    MessageBusListener listener([&](const BusFrame&) { return int64_t{++calls}; });
+    listener.SetConnectionTimeout(300);
+    ASSERT_EQ(listener.Listen("Tandrel", dir).status, BusListenStatus::kListening);
+
+    // Far more idle peers than it keeps: each new one takes the place of the
+    // oldest, so a sender arriving now is still served.
+    std::vector<int> idle;
+    for (int round = 0; round < 10; ++round) {
+        for (int i = 0; i < 40; ++i)
+            if (const int fd = IdleConnection(); fd >= 0) idle.push_back(fd);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_LE(listener.ConnectionCount(), kBusMaxConnections);
+    }
+    EXPECT_GT(idle.size(), 2 * kBusMaxConnections);
+    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, "Tandrel", 0, Bytes(100), 1); }), 1);
+
+    // Peers that never finish are closed by their deadline at the latest.
+    const auto allClosed = [&] {
+        for (const int fd : idle) {
+            char byte;
+            if (::recv(fd, &byte, 1, MSG_DONTWAIT) != 0) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(ServeUntil(allClosed)) << listener.ConnectionCount() << " connections outlived their deadline";
+    EXPECT_EQ(listener.ConnectionCount(), 0u);
+    for (const int fd : idle) ::close(fd);
+}
+
+TEST_F(BusListener, AFullDescriptorTableShedsWaitingConnectionsInsteadOfSpinning)
+{
+    MessageBusListener listener([](const BusFrame&) { return int64_t{3}; });
+    ASSERT_EQ(listener.Listen("Tandrel", dir).status, BusListenStatus::kListening);
+    std::vector<int> waiting;
+    for (int i = 0; i < 5; ++i) waiting.push_back(IdleConnection());
+    ASSERT_EQ(std::count(waiting.begin(), waiting.end(), -1), 0);
+
+    // Fill the table under a lowered limit, as a program near its limit would be.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const int null = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(null, 0);
+    std::vector<int> filler{null};
+    for (int fd; (fd = ::dup(null)) >= 0;) filler.push_back(fd);
+    const auto shed = [&] {
+        for (const int fd : waiting) {
+            char byte;
+            if (::recv(fd, &byte, 1, MSG_DONTWAIT) != 0) return false;
+        }
+        return true;
+    };
+    const bool allShed = ServeUntil(shed, std::chrono::seconds(5));
+    for (const int fd : filler) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_TRUE(allShed) << "connections stayed in the queue while no descriptor was free";
+    for (const int fd : waiting) ::close(fd);
+
+    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, "Tandrel", 0, Bytes(10), 1); }), 3);
+}
+
+TEST_F(BusListener, APeerOfAnotherUserIsNeitherReadNorAnswered)
+{
+    if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
+    int calls = 0;
+    MessageBusListener listener([&](const BusFrame&) {
+        ++calls;
+        return int64_t{1};
+    });
+    const BusListenResult listening = listener.Listen("Tandrel", dir);
+    ASSERT_EQ(listening.status, BusListenStatus::kListening);
+    // Opened to everybody behind the listener's back; its own check must hold.
+    ::chmod(dir.c_str(), 0711);
+    ::chmod(listening.path.c_str(), 0666);
+    const Bytes frame = *EncodeBusFrame(BusFrame{kBusCopyData, 9, 0, Bytes(100, 1)});
+    const pid_t other = ForkChild([&] {
+        if (!BecomeOtherUser()) return 100;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", listening.path.c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return 101;
+        (void)::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+        timeval tv{3, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        uint8_t reply[8];
+        return ::recv(fd, reply, sizeof reply, 0) > 0 ? 1 : 0;  // 0: closed (or reset) unanswered
+    });
+    std::optional<int> code;
+    ServeUntil([&] { return (code = ChildEnded(other)).has_value(); });
+    if (!code) code = WaitChild(other, std::chrono::milliseconds(0));
+    EXPECT_EQ(code, 0) << "the other user's peer was answered (1) or could not try (100, 101)";
+    EXPECT_EQ(calls, 0);
+    ::chmod(dir.c_str(), 0700);
+    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, "Tandrel", 0, Bytes(10), 1); }), 1);
     EXPECT_EQ(calls, 1);
 }
 

@@ -56,8 +56,8 @@ int main(int argc, char** argv)
     TandrelWindows windows(services);
     const BusListenResult bus = windows.fmMain->StartListening();
     if (bus.status != BusListenStatus::kListening) {
-        // Like a second tester window on Windows: it runs, but the analyzer
-        // talks to the first one.
+        // It runs, but the analyzer's codes go elsewhere or nowhere; the
+        // window's box says so too.
         std::fprintf(stderr, "Tandrel: codes from the analyzer will not reach this window: %s\n",
                      bus.error.c_str());
     }

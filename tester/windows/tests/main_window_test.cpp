@@ -142,6 +142,28 @@ TEST_F(TandrelWindow, DeleteAsksAndFreesTheSlotForTheNextKey)
     EXPECT_EQ(main->Panel(2)->text(), "00");
 }
 
+// A tester that cannot hear the analyzer must not look like one that can.
+TEST_F(TandrelWindow, ASecondTesterOrAnUnsafeBusSaysSoOnceTheLoopRuns)
+{
+    {
+        TesterServices firstServices = services;
+        TandrelWindows first(firstServices);
+        ASSERT_EQ(first.fmMain->StartListening().status, BusListenStatus::kListening);
+        EXPECT_EQ(main->StartListening().status, BusListenStatus::kAlreadyRunning);
+        EXPECT_TRUE(prompts.errors.isEmpty()) << "a box at once would hold the start";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(prompts.errors.size(), 1);
+        EXPECT_TRUE(prompts.errors[0].startsWith(QString::fromUtf8(kCannotReceiveCodesText)));
+        EXPECT_TRUE(prompts.errors[0].contains("already listens")) << prompts.errors[0].toStdString();
+    }
+    prompts.errors.clear();
+    ::chmod(services.busDir.c_str(), 0755);
+    EXPECT_EQ(main->StartListening().status, BusListenStatus::kFailed);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("open to other users")) << prompts.errors[0].toStdString();
+}
+
 TEST_F(TandrelWindow, KeyEditorTeachesTheReceivedCode)
 {
     ASSERT_EQ(main->StartListening().status, BusListenStatus::kListening);

@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         // The rename dialog, hidden until asked for.
         velmora::TfmEdit fmEdit;
         main.fmEdit = &fmEdit;
-        // Captures other programs send; a second instance simply does not receive them.
+        // Captures other programs send; a window that cannot receive them says so.
         main.ListenForCaptures();
         // SIGTERM / SIGINT: every file is tried once, what failed goes to
         // stderr, and the program ends; no box is shown, since no one may be

@@ -7,10 +7,13 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -245,6 +248,39 @@ TEST_F(MainRoad, ACaptureFromTheBusIsAnsweredBeforeItsBoxesShow)
     EXPECT_EQ(main.Edit7->text(), kDefaultAverageToleranceText);
     EXPECT_EQ(main.Edit2->text(), "1.0");
     EXPECT_EQ(main.ListBox2->Lines(), std::vector<std::string>{"uPD6121G: 00 FF 12 ED"});
+}
+
+TEST_F(MainRoad, AWindowThatCannotReceiveCapturesSaysWhyOnceTheLoopRuns)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& bus)> prepare;
+        const char* reason;
+    };
+    MessageBusListener first([](const BusFrame&) { return int64_t{0}; });
+    const Case cases[] = {
+        {"a folder open to others",
+         [](const std::string& bus) {
+             std::filesystem::create_directories(bus);
+             ::chmod(bus.c_str(), 0777);
+         },
+         "open to other users"},
+        {"another instance", [&](const std::string& bus) { first.Listen("Velmora", bus); }, "already listens"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bus = dir.path().toStdString() + "/in" + std::to_string(n++);
+        c.prepare(bus);
+        services.messages.clear();
+        EXPECT_FALSE(main.ListenForCaptures(bus));
+        EXPECT_TRUE(services.messages.isEmpty()) << "a box at once would hold the start";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(services.messages.size(), 1);
+        EXPECT_TRUE(services.messages[0].startsWith(QString::fromUtf8(kCannotReceiveCapturesText)))
+            << services.messages[0].toStdString();
+        EXPECT_TRUE(services.messages[0].contains(QString::fromLatin1(c.reason))) << services.messages[0].toStdString();
+    }
 }
 
 TEST_F(MainRoad, ABoardModeBoxChoosesTheLinksModeAndTicksAlone)
