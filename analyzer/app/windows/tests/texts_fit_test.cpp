@@ -23,6 +23,7 @@
 
 #include "analyzer/app/view/own_widgets_paint.h"
 #include "analyzer/app/windows/caption_bar.h"
+#include "analyzer/app/windows/fm_about.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/my_group_box.h"
@@ -254,6 +255,16 @@ TEST_P(TextsFit, EveryControlShowsItsWholeText)
 
     EXPECT_TRUE(faults.isEmpty()) << GetParam().name << ", " << faults.size() << " texts do not fit:\n  "
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+TEST(AboutTextsFit, CopyrightLineFitsItsLabel)
+{
+    FakeServices services;
+    TfmAbout about(services);
+    const QFontMetrics metrics(about.Label1->font());
+    EXPECT_EQ(about.Label1->size(), QSize(140, 20)) << "wider, it runs off the picture";
+    EXPECT_LE(metrics.horizontalAdvance(about.Label1->text()), 140) << about.Label1->text().toStdString();
+    EXPECT_LE(metrics.height(), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, TextsFit, ::testing::ValuesIn(kLanguages),
