@@ -91,6 +91,13 @@ public:
     // Text with its top-left at (x, y); an opaque brush fills the text's extent first.
     virtual void TextOut(int x, int y, const std::string& utf8) = 0;
     virtual TSize TextExtent(const std::string& utf8) = 0;
+    // The pixels a text inks when drawn at (0, 0), for fitting it into a small
+    // box; a canvas that cannot tell gives the text's whole extent.
+    virtual TRect TextInk(const std::string& utf8)
+    {
+        const TSize size = TextExtent(utf8);
+        return {0, 0, size.cx, size.cy};
+    }
     virtual void Draw(int x, int y, const TRgbImage& image) = 0;
 
     int TextWidth(const std::string& utf8) { return TextExtent(utf8).cx; }

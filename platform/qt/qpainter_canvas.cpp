@@ -121,6 +121,15 @@ TSize QPainterCanvas::TextExtent(const std::string& utf8)
     return size;
 }
 
+TRect QPainterCanvas::TextInk(const std::string& utf8)
+{
+    const QFontMetrics metrics(ToQFont(Font));
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QRect ink = metrics.tightBoundingRect(text).translated(0, metrics.ascent());
+    if (ink.isEmpty()) return {0, 0, 0, 0};
+    return {ink.left(), ink.top(), ink.right() + 1, ink.bottom() + 1};
+}
+
 void QPainterCanvas::Draw(int x, int y, const TRgbImage& image)
 {
     if (image.Width <= 0 || image.Height <= 0) return;

@@ -33,6 +33,7 @@ public:
     void Ellipse(const TRect& r) override;
     void TextOut(int x, int y, const std::string& utf8) override;
     TSize TextExtent(const std::string& utf8) override;
+    TRect TextInk(const std::string& utf8) override;
     void Draw(int x, int y, const TRgbImage& image) override;
 
 private:

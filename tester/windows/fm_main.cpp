@@ -139,6 +139,8 @@ void TfmMain::BuildWindow()
         auto* label = new QLabel(StatusBar1);
         label->setFixedWidth(widths[i]);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // The panels are 12 pixels high inside their bevel: the substitute font's size that fits.
+        label->setFont(TesterFont(QStringLiteral("宋体"), 11));
         StatusBar1->addWidget(label);
         label->installEventFilter(this);
         StatusBar1Panels[i] = label;
@@ -178,7 +180,7 @@ void TfmMain::BuildWindow()
     RadioGroup1 = new QGroupBox(QStringLiteral("显示内容"), Panel1);
     RadioGroup1->setGeometry(0, 232, 89, 89);
     auto* items = new QVBoxLayout(RadioGroup1);
-    items->setContentsMargins(6, 2, 2, 2);
+    items->setContentsMargins(0, 2, 0, 2);  // room for "键名和键码" beside its mark
     items->setSpacing(0);
     RadioGroup1Items = new QButtonGroup(this);
     const QString names[] = {QStringLiteral("键名"), QStringLiteral("键码"), QStringLiteral("键名和键码"),

@@ -1,5 +1,6 @@
 #include "tester/windows/fm_pass.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 
@@ -18,7 +19,14 @@ TfmPass::TfmPass(QWidget* parent)
     setPalette(palette);
     Label1 = new QLabel(QStringLiteral("Pass!"), this);
     Label1->setGeometry(56, 24, 427, 217);
-    Label1->setFont(TesterFont(QStringLiteral("MS UI Gothic"), 192, true));
+    // "MS UI Gothic" 192 pixels bold, or the largest size of its substitute at
+    // which "Pass!" fits the label.
+    for (int pixels = 192; pixels > 8; --pixels) {
+        const QFont font = TesterFont(QStringLiteral("MS UI Gothic"), pixels, true);
+        const QFontMetrics metrics(font);
+        Label1->setFont(font);
+        if (metrics.horizontalAdvance(Label1->text()) <= Label1->width() && metrics.height() <= Label1->height()) break;
+    }
     QPalette text = Label1->palette();
     text.setColor(QPalette::WindowText, QColor(0, 255, 0));
     Label1->setPalette(text);

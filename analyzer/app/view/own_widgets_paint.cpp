@@ -1,5 +1,6 @@
 #include "own_widgets_paint.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velmora {
@@ -37,6 +38,20 @@ TRect RadioSquareRect(const TOwnWidgetLook& look)
     return {look.Width - 13, 0, look.Width, 13};
 }
 
+TPoint CheckBoxCaptionOrigin(TCanvas& canvas, const TOwnWidgetLook& look)
+{
+    TPoint at{look.Alignment == TAlignment::taLeftJustify ? CheckBoxRect(look).Right + 2 : 0, 1};
+    if (look.Caption.empty()) return at;
+    canvas.Font = look.Font;
+    const TRect own = canvas.TextInk(look.Caption);
+    // The font's descender counts too, so the captions of one font share a baseline.
+    const int bottom = std::max(own.Bottom, canvas.TextInk("Hg").Bottom);
+    if (at.Y + bottom > look.Height) at.Y = look.Height - bottom;
+    if (at.Y + own.Top < 0) at.Y = -own.Top;
+    if (at.X + own.Left < 0) at.X = -own.Left;
+    return at;
+}
+
 void PaintMyLabel(TCanvas& canvas, const TOwnWidgetLook& look)
 {
     FillClient(canvas, look);
@@ -47,8 +62,8 @@ void PaintMyCheckBox(TCanvas& canvas, const TOwnWidgetLook& look)
 {
     const TRect box = CheckBoxRect(look);
     FillClient(canvas, look);
-    const int x = look.Alignment == TAlignment::taLeftJustify ? box.Right + 2 : 0;
-    ShadowedCaption(canvas, look, x, 0, x, 1);  // the shadow sits one pixel above the text
+    const TPoint at = CheckBoxCaptionOrigin(canvas, look);
+    ShadowedCaption(canvas, look, at.X, at.Y - 1, at.X, at.Y);  // the shadow sits one pixel above the text
     canvas.Brush = {look.Color, TBrushStyle::Solid};
     canvas.FillRect(box);
     canvas.FrameRect(box, kFrameBlue);

@@ -31,6 +31,12 @@ struct TOwnWidgetLook {
 TRect CheckBoxRect(const TOwnWidgetLook& look);
 TRect RadioSquareRect(const TOwnWidgetLook& look);
 
+// Where a check or radio box draws its caption, its shadow one row above:
+// 2 pixels right of a left box or at the left edge, at row 1 where the font's
+// glyphs fit the box below it, else as high as keeps the caption's own pixels
+// inside; a glyph reaching left of its origin moves it right as far.
+TPoint CheckBoxCaptionOrigin(TCanvas& canvas, const TOwnWidgetLook& look);
+
 void PaintMyLabel(TCanvas& canvas, const TOwnWidgetLook& look);
 void PaintMyCheckBox(TCanvas& canvas, const TOwnWidgetLook& look);
 void PaintMyRadioBox(TCanvas& canvas, const TOwnWidgetLook& look);

@@ -1,5 +1,6 @@
 #include "fm_about.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,12 +26,16 @@ TfmAbout::TfmAbout(IWindowServices& services, QWidget* parent)
 
     Label1 = new QLabel(QStringLiteral(VELMORA_COPYRIGHT), this);
     Label1->setObjectName("Label1");
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(16);
-    Label1->setFont(font);
     Label1->setGeometry(72, 56, 140, 20);
-    // Sized to its text like the designed label, so a longer line is not cut off.
-    Label1->resize(qMax(140, Label1->sizeHint().width()), 20);
+    // "MS Sans Serif" 16 pixels, or the largest size of its substitute at which
+    // the line fits the label: a wider label would run off the picture.
+    for (int pixels = 16; pixels > 6; --pixels) {
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setPixelSize(pixels);
+        Label1->setFont(font);
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(Label1->text()) <= Label1->width() && metrics.height() <= Label1->height()) break;
+    }
     Label1->setAttribute(Qt::WA_TranslucentBackground);
     Label1->setAttribute(Qt::WA_TransparentForMouseEvents);  // clicks reach the picture
 

@@ -256,7 +256,8 @@ void TfmMain::BuildToolBar(QWidget* client)
 
 void TfmMain::BuildPages()
 {
-    constexpr int kGroupW = 510, kGroupH = 148;
+    // The pages are 149 pixels high above the tabs drawn in the shipped fonts.
+    constexpr int kGroupW = 510, kGroupH = 146;
 
     // Standard decoding.
     TabSheet1 = Page(PageControl1, "TabSheet1", UiText::TabSheet1);
@@ -274,6 +275,7 @@ void TfmMain::BuildPages()
     GroupBox4 = Place(new TMyGroupBox(TabSheet9, BuiltIn(UiText::GroupBox4)), "GroupBox4", 4, 2, kGroupW, kGroupH);
     Label(GroupBox4, "Label5", UiText::Label5, 8, 22);
     AirDecodeCmb = Combo(GroupBox4, "AirDecodeCmb", 44, 18, 200);
+    CheckBox6 = Check(GroupBox4, "CheckBox6", UiText::CheckBox6, 256, 22, 90, false);
     Label(GroupBox4, "Label38", UiText::Label38, 360, 22);
     Edit3 = Edit(GroupBox4, "Edit3", 396, 18, 60);
     Edit3->setText(QStringLiteral("1.0"));  // not kept in ir.ini: every start decodes with 1.0
@@ -298,7 +300,7 @@ void TfmMain::BuildPages()
     // User-format editor.
     TabSheet3 = Page(PageControl1, "TabSheet3", UiText::TabSheet3);
     Label(TabSheet3, "Label25", UiText::Label25, 4, 6);
-    lbUserDefDecode = List(TabSheet3, "lbUserDefDecode", 4, 22, 130, 128);
+    lbUserDefDecode = List(TabSheet3, "lbUserDefDecode", 4, 22, 130, 126);
     Label(TabSheet3, "Label24", UiText::Label24, 142, 6);
     static constexpr const char* kEditorNames[10] = {"Edit9",  "Edit10", "Edit11", "Edit12", "Edit13",
                                                      "Edit15", "Edit16", "Edit17", "Edit14", "Edit18"};
@@ -306,25 +308,26 @@ void TfmMain::BuildPages()
     static constexpr int kCol[8] = {0, 1, 2, 0, 1, 0, 1, 2};
     static constexpr int kRow[8] = {0, 0, 0, 1, 1, 2, 2, 1};
     for (int tag = 0; tag < 8; ++tag)
-        EditorEdits[tag] = Edit(TabSheet3, kEditorNames[tag], 212 + 72 * kCol[tag], 40 + 24 * kRow[tag], 64);
+        EditorEdits[tag] = Edit(TabSheet3, kEditorNames[tag], 212 + 72 * kCol[tag], 38 + 22 * kRow[tag], 64);
     EditorEdits[8] = Edit(TabSheet3, kEditorNames[8], 212, 2, 208);
-    EditorEdits[9] = Edit(TabSheet3, kEditorNames[9], 212, 112, 296);
+    EditorEdits[9] = Edit(TabSheet3, kEditorNames[9], 212, 104, 296);
     for (int tag = 0; tag < 10; ++tag) EditorEdits[tag]->setProperty("Tag", tag);
-    Label(TabSheet3, "Label18", UiText::Label18, 214, 26);
-    Label(TabSheet3, "Label19", UiText::Label19, 286, 26);
-    Label(TabSheet3, "Label20", UiText::Label20, 358, 26);
-    Label(TabSheet3, "Label21", UiText::Label21, 142, 44);
-    Label(TabSheet3, "Label22", UiText::Label22, 142, 68);
-    Label(TabSheet3, "Label23", UiText::Label23, 142, 92);
-    MyLabel1 = Label(TabSheet3, "MyLabel1", UiText::Label1, 362, 92);
+    // Labels stand clear of the edits below and beside them; the buttons end above the tabs.
+    Label(TabSheet3, "Label18", UiText::Label18, 214, 22);
+    Label(TabSheet3, "Label19", UiText::Label19, 286, 22);
+    Label(TabSheet3, "Label20", UiText::Label20, 358, 22);
+    Label(TabSheet3, "Label21", UiText::Label21, 142, 40);
+    Label(TabSheet3, "Label22", UiText::Label22, 142, 62);
+    Label(TabSheet3, "Label23", UiText::Label23, 142, 84);
+    MyLabel1 = Label(TabSheet3, "MyLabel1", UiText::Label1, 362, 84);
     MyLabel1->SetCaption(QStringLiteral("1"));
-    Label(TabSheet3, "Label26", UiText::Label26, 142, 116);
-    CheckBox3 = Check(TabSheet3, "CheckBox3", UiText::CheckBox3, 432, 44, 80, false);
-    CheckBox4 = Check(TabSheet3, "CheckBox4", UiText::CheckBox4, 432, 68, 80, false);
-    FlatSpeedButton3 = Flat(TabSheet3, "FlatSpeedButton3", UiText::FlatSpeedButton3, 142, 134, 60);
-    FlatSpeedButton4 = Flat(TabSheet3, "FlatSpeedButton4", UiText::FlatSpeedButton4, 206, 134, 60);
-    FlatSpeedButton5 = Flat(TabSheet3, "FlatSpeedButton5", UiText::FlatSpeedButton5, 270, 134, 60);
-    FlatSpeedButton6 = Flat(TabSheet3, "FlatSpeedButton6", UiText::FlatSpeedButton6, 334, 134, 60);
+    Label(TabSheet3, "Label26", UiText::Label26, 142, 106);
+    CheckBox3 = Check(TabSheet3, "CheckBox3", UiText::CheckBox3, 432, 42, 80, false);
+    CheckBox4 = Check(TabSheet3, "CheckBox4", UiText::CheckBox4, 432, 64, 80, false);
+    FlatSpeedButton3 = Flat(TabSheet3, "FlatSpeedButton3", UiText::FlatSpeedButton3, 142, 126, 60);
+    FlatSpeedButton4 = Flat(TabSheet3, "FlatSpeedButton4", UiText::FlatSpeedButton4, 206, 126, 60);
+    FlatSpeedButton5 = Flat(TabSheet3, "FlatSpeedButton5", UiText::FlatSpeedButton5, 270, 126, 60);
+    FlatSpeedButton6 = Flat(TabSheet3, "FlatSpeedButton6", UiText::FlatSpeedButton6, 334, 126, 60);
     FlatSpeedButton5->setProperty("Tag", 1);
     FlatSpeedButton6->setProperty("Tag", 0);
 
@@ -359,13 +362,11 @@ void TfmMain::BuildPages()
     CheckBox5 = Check(TabSheet2, "CheckBox5", UiText::CheckBox5, 140, 102, 96, true);
     MyCheckBox1 = Check(TabSheet2, "MyCheckBox1", UiText::MyCheckBox1, 140, 118, 96, true);
     Invert = Check(TabSheet2, "Invert", UiText::Invert, 140, 134, 96, true);
-    CheckBox6 = Check(TabSheet2, "CheckBox6", UiText::CheckBox6, 244, 102, 50, false);
     // ir.ini keeps these texts as typed, in the code page: a character it lacks is refused at once.
     for (QLineEdit* box : {Edit2, Edit4, Edit6, Edit7, Edit8})
         box->setValidator(new TLegacyTextValidator(box, TLegacyTextValidator::ReplacementChar::Refused));
-    CheckBox6->hide();  // shown by the large display's owner where it applies
 
-    GroupBox3 = Place(new TMyGroupBox(TabSheet2, BuiltIn(UiText::GroupBox3)), "GroupBox3", 300, 2, 212, 148);
+    GroupBox3 = Place(new TMyGroupBox(TabSheet2, BuiltIn(UiText::GroupBox3)), "GroupBox3", 300, 2, 212, 146);
     struct ColourRow {
         QComboBox** combo;
         const char* comboName;
@@ -380,9 +381,10 @@ void TfmMain::BuildPages()
         {&cmbHintColor, "cmbHintColor", "Label36", UiText::Label36},
     };
     for (int i = 0; i < 8; ++i) {
-        const int y = 20 + 31 * (i / 2), x = 6 + 104 * (i % 2);
+        // Each list below its label's lowest pixel.
+        const int y = 15 + 32 * (i / 2), x = 6 + 104 * (i % 2);
         Label(GroupBox3, rows[i].labelName, rows[i].label, x, y);
-        *rows[i].combo = Combo(GroupBox3, rows[i].comboName, x, y + 12, 96);
+        *rows[i].combo = Place(new QComboBox(GroupBox3), rows[i].comboName, x, y + 16, 96, 18);
     }
 
     TabSheet10 = Page(PageControl1, "TabSheet10", UiText::TabSheet10);
@@ -396,15 +398,15 @@ void TfmMain::BuildPages()
     TabSheet6 = Page(PageControl2, "TabSheet6", UiText::TabSheet6);
     auto* folder = Label(TabSheet6, "Label1", UiText::Label1, 4, 4);
     folder->SetCaption(QStringLiteral("/"));
-    DirectoryListBox1 = List(TabSheet6, "DirectoryListBox1", 4, 20, 118, 130);
-    FileListBox1 = List(TabSheet6, "FileListBox1", 126, 20, listW - 122, 130);
+    DirectoryListBox1 = List(TabSheet6, "DirectoryListBox1", 4, 20, 118, 128);
+    FileListBox1 = List(TabSheet6, "FileListBox1", 126, 20, listW - 122, 128);
     TabSheet7 = Page(PageControl2, "TabSheet7", UiText::TabSheet7);
-    lbLib = List(TabSheet7, "lbLib", 4, 4, listW, 122);
-    FlatSpeedButton8 = Flat(TabSheet7, "FlatSpeedButton8", UiText::FlatSpeedButton8, 4, 128, 60);
-    FlatSpeedButton9 = Flat(TabSheet7, "FlatSpeedButton9", UiText::FlatSpeedButton9, 68, 128, 60);
-    FlatSpeedButton10 = Flat(TabSheet7, "FlatSpeedButton10", UiText::FlatSpeedButton10, 132, 128, 70);
-    FlatSpeedButton7 = Flat(TabSheet5, "FlatSpeedButton7", UiText::FlatSpeedButton7, 4, 128, 70);
-    lbHistory->resize(listW, 122);
+    lbLib = List(TabSheet7, "lbLib", 4, 4, listW, 120);
+    FlatSpeedButton8 = Flat(TabSheet7, "FlatSpeedButton8", UiText::FlatSpeedButton8, 4, 126, 60);
+    FlatSpeedButton9 = Flat(TabSheet7, "FlatSpeedButton9", UiText::FlatSpeedButton9, 68, 126, 60);
+    FlatSpeedButton10 = Flat(TabSheet7, "FlatSpeedButton10", UiText::FlatSpeedButton10, 132, 126, 70);
+    FlatSpeedButton7 = Flat(TabSheet5, "FlatSpeedButton7", UiText::FlatSpeedButton7, 4, 126, 70);
+    lbHistory->resize(listW, 120);
     PageControl2->setCurrentIndex(0);
 
     for (QListWidget* list : {lbHistory, lbLib}) list->setProperty("ItemHeight", 16);

@@ -26,8 +26,9 @@ public:
     // A mouse click: invert Checked, repaint at once, then OnClick.
     void MyClick();
 
-protected:
     TOwnWidgetLook Look() const override;
+
+protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

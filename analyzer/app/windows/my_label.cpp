@@ -14,7 +14,8 @@ TMyLabel::TMyLabel(QWidget* parent, const QString& caption) : TOwnWidget(parent,
 void TMyLabel::TextChanged()
 {
     const QFontMetrics metrics(ToQFont(LookFont()));
-    resize(qMax(1, metrics.horizontalAdvance(Caption())), metrics.height());
+    // One pixel more than the caption: the text sits one pixel right of its shadow.
+    resize(qMax(1, metrics.horizontalAdvance(Caption()) + 1), metrics.height());
 }
 
 void TMyLabel::paintEvent(QPaintEvent*) { PaintWith(PaintMyLabel); }

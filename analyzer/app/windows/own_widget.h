@@ -26,9 +26,10 @@ public:
     TFont LookFont() const { return font_; }
     void SetLookFont(const TFont& font);
 
-protected:
-    // The look of the current state; subclasses add their own fields.
+    // What the widget paints with in its current state; subclasses add their own fields.
     virtual TOwnWidgetLook Look() const;
+
+protected:
     // Called after the caption or the font changed (labels size themselves).
     virtual void TextChanged() {}
     void PaintWith(void (*paint)(TCanvas&, const TOwnWidgetLook&));

@@ -4,9 +4,13 @@
 //   Tandrel [layout.cod]   opens the layout at start, as "open" would.
 // TANDREL_TRACE=<file> appends "red <slot> <ns>" and "pass <count> <ns>"
 // lines for tests and benchmarks.
+// TANDREL_SHOW=about|pass|key|head|auto shows that window beside the main one
+// once it is shown, the "Pass!" window without its timer (for
+// scripts/take-screenshots).
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -68,6 +72,19 @@ int main(int argc, char** argv)
     QuitSignals quitSignals([&] { QTimer::singleShot(0, windows.fmMain.get(), [&] { quit.OnSignal(); }); });
 
     windows.fmMain->show();
+    if (const char* show = std::getenv("TANDREL_SHOW"); show && *show) {
+        const QString name = QString::fromLatin1(show);
+        QWidget* window = name == QLatin1String("about")  ? static_cast<QWidget*>(windows.fmAbout.get())
+                          : name == QLatin1String("pass") ? static_cast<QWidget*>(windows.fmPass.get())
+                          : name == QLatin1String("key")  ? static_cast<QWidget*>(windows.fmIrInfo.get())
+                          : name == QLatin1String("head") ? static_cast<QWidget*>(windows.fmHeadEdit.get())
+                          : name == QLatin1String("auto") ? static_cast<QWidget*>(windows.fmAutoCreate.get())
+                                                          : nullptr;
+        if (window) {
+            window->show();
+            if (window == windows.fmPass.get()) windows.fmPass->Timer1->stop();
+        }
+    }
     // Codes are served by the event loop, so none arrives before the layout is in.
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) windows.fmMain->OpenLayout(arguments.at(1));

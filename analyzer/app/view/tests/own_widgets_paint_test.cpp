@@ -101,5 +101,31 @@ TEST(OwnWidgets, GroupBoxFrameAndShadowBand)
     EXPECT_EQ(OfKind(empty, Kind::RoundRect).size(), 1u);
 }
 
+// A font whose glyphs reach lower than the box has room for lifts the caption,
+// never above the box's top; one that fits stays at row 1.
+TEST(OwnWidgets, CheckBoxCaptionRisesIntoAShortBox)
+{
+    struct Ink : RecordingCanvas {
+        TRect ink;
+        TRect TextInk(const std::string&) override { return ink; }
+    };
+    struct Case { TRect ink; int height; TAlignment align; TPoint text; };
+    const Case cases[] = {
+        {{0, 0, 6, 12}, 14, TAlignment::taLeftJustify, {14, 1}},   // fits below row 1
+        {{0, 1, 6, 14}, 13, TAlignment::taLeftJustify, {14, -1}},  // lifted: lowest pixel on the last row
+        {{0, 2, 6, 17}, 13, TAlignment::taLeftJustify, {14, -2}},  // taller than the box: its top stays in
+        {{-1, 1, 6, 13}, 13, TAlignment::taRightJustify, {1, 0}},  // reaching left of x = 0: moved right
+    };
+    for (const Case& k : cases) {
+        Ink c;
+        c.ink = k.ink;
+        PaintMyCheckBox(c, {.Width = 96, .Height = k.height, .Caption = "x", .Alignment = k.align});
+        const auto texts = c.Texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ((TPoint{texts[1]->rect.Left, texts[1]->rect.Top}), k.text) << k.ink.Bottom;
+        EXPECT_EQ(texts[0]->rect.Top, k.text.Y - 1) << "the shadow one row above";
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -3,9 +3,13 @@
 //
 // VELMORA_OPEN_PORT=1 presses the sampling switch once the window is shown,
 // as Alt+P does, so a test or a kiosk starts sampling without a click.
+// VELMORA_PAGES=i,j shows page i of the decoding pages and page j of the
+// record pages once the window is shown; VELMORA_PAGES=about shows the about
+// box instead (for scripts/take-screenshots).
 #include <QApplication>
 #include <QMessageBox>
 #include <QProxyStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
@@ -32,6 +36,17 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 };
+
+void ShowPages(velmora::TfmMain& main, const QString& pages)
+{
+    if (pages == QStringLiteral("about")) {
+        main.ToolButton6Click();
+        return;
+    }
+    const QStringList indices = pages.split(QLatin1Char(','));
+    if (indices.size() > 0) main.PageControl1->setCurrentIndex(indices[0].toInt());
+    if (indices.size() > 1) main.PageControl2->setCurrentIndex(indices[1].toInt());
+}
 
 }  // namespace
 
@@ -75,6 +90,8 @@ int main(int argc, char** argv)
         main.show();
         if (const char* open = std::getenv("VELMORA_OPEN_PORT"); open && std::strcmp(open, "1") == 0)
             QTimer::singleShot(0, &main, [&main] { main.ToolButton10->click(); });
+        if (const char* pages = std::getenv("VELMORA_PAGES"); pages && *pages)
+            QTimer::singleShot(0, &main, [&main, pages] { ShowPages(main, QString::fromLatin1(pages)); });
         return app.exec();
     } catch (const std::exception& error) {
         services->ShowError(QString::fromLocal8Bit(error.what()));

@@ -1,0 +1,274 @@
+// Every text of the main window fits its control, measured with the font the
+// control really uses, in each language of the shipped language file: the
+// own widgets where their painting puts the caption, buttons, page tabs and
+// list items by their font, and the lane header with the widest values it shows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "analyzer/app/view/own_widgets_paint.h"
+#include "analyzer/app/windows/caption_bar.h"
+#include "analyzer/app/windows/fm_about.h"
+#include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/my_check_box.h"
+#include "analyzer/app/windows/my_group_box.h"
+#include "analyzer/app/windows/my_label.h"
+#include "analyzer/app/windows/my_radio_box.h"
+#include "analyzer/app/windows/owner_drawn_combo.h"
+#include "analyzer/app/windows/wave_view_widget.h"
+#include "analyzer/decode/ir_decoder.h"
+#include "fm_main_fakes.h"
+#include "platform/qt/qpainter_canvas.h"
+
+namespace velmora {
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Where the paint routines put their texts, and in which font.
+class TextRecordingCanvas : public QPainterCanvas {
+public:
+    using QPainterCanvas::QPainterCanvas;
+    struct Drawn {
+        int x, y;
+        QString text;
+        QFont font;
+        TColor color;
+    };
+    void TextOut(int x, int y, const std::string& utf8) override
+    {
+        drawn.push_back({x, y, Q(utf8), ToQFont(Font), Font.Color});
+        QPainterCanvas::TextOut(x, y, utf8);
+    }
+    std::vector<Drawn> drawn;
+};
+
+// The pixels a text inks with its top-left cell corner at (x, y).
+QRect Ink(const QFont& font, const QString& text, int x, int y)
+{
+    const QFontMetrics metrics(font);
+    return metrics.tightBoundingRect(text).translated(x, y + metrics.ascent());
+}
+
+QString Describe(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+struct Language {
+    int index;
+    const char* name;
+};
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+const Language kLanguages[] = {{0, "Chinese"}, {1, "TraditionalChinese"}, {2, "English"}};
+
+class TextsFit : public ::testing::TestWithParam<Language> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/resources/language.ini"),
+                                dir.path() + "/language.ini"));
+        main = std::make_unique<TfmMain>(services, nullptr, dir.path().toStdString() + "/");
+        main->show();
+        main->cmbLanguage->setCurrentIndex(GetParam().index);
+        emit main->cmbLanguage->activated(GetParam().index);
+        QApplication::processEvents();
+    }
+
+    void Fault(const QString& control, const QString& text, const QString& why)
+    {
+        faults << QStringLiteral("%1 \"%2\": %3").arg(control, text, why);
+    }
+
+    // The widgets beside `widget` that a text of it must keep clear of.
+    std::vector<QWidget*> Siblings(const QWidget& widget) const
+    {
+        std::vector<QWidget*> out;
+        for (QObject* child : widget.parentWidget()->children()) {
+            auto* other = qobject_cast<QWidget*>(child);
+            if (other && other != &widget && !other->isWindow() && other->isVisibleTo(main.get()))
+                out.push_back(other);
+        }
+        return out;
+    }
+
+    // The caption's pixels (and its shadow's) inside the widget, clear of the
+    // widget's own box and of the controls beside it.
+    void CheckOwnWidget(TOwnWidget& widget)
+    {
+        QImage image(widget.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        TextRecordingCanvas canvas(painter);
+        const TOwnWidgetLook look = widget.Look();
+        std::optional<TRect> box;
+        if (qobject_cast<TMyRadioBox*>(&widget)) {
+            PaintMyRadioBox(canvas, look);
+            box = RadioSquareRect(look);
+        } else if (qobject_cast<TMyCheckBox*>(&widget)) {
+            PaintMyCheckBox(canvas, look);
+            box = CheckBoxRect(look);
+        } else if (qobject_cast<TMyGroupBox*>(&widget)) {
+            PaintMyGroupBox(canvas, look);
+        } else {
+            PaintMyLabel(canvas, look);
+        }
+        const QString name = widget.objectName();
+        for (const TextRecordingCanvas::Drawn& d : canvas.drawn) {
+            // The shadow is drawn first, one pixel off the text; the text is what must fit.
+            if (&d == &canvas.drawn.front() && canvas.drawn.size() == 2) continue;
+            const QRect ink = Ink(d.font, d.text, d.x, d.y);
+            if (!widget.rect().contains(ink))
+                Fault(name, d.text, QStringLiteral("inks %1 outside its %2 x %3 box").arg(Describe(ink)).arg(widget.width()).arg(widget.height()));
+            if (box && ink.intersects(QRect(box->Left, box->Top, box->Width(), box->Height())))
+                Fault(name, d.text, QStringLiteral("runs into its own box"));
+            const QRect placed = ink.translated(widget.pos());
+            if (!widget.parentWidget()->rect().contains(placed))
+                Fault(name, d.text, QStringLiteral("leaves %1").arg(widget.parentWidget()->objectName()));
+            for (QWidget* other : Siblings(widget))
+                if (placed.intersects(other->geometry()))
+                    Fault(name, d.text, QStringLiteral("runs under %1").arg(other->objectName()));
+        }
+    }
+
+    void CheckShownControls()
+    {
+        for (TOwnWidget* widget : main->findChildren<TOwnWidget*>()) {
+            // The file page's folder label shows whichever folder is open, not a text of ours.
+            if (widget->objectName() == QStringLiteral("Label1")) continue;
+            if (widget->isVisibleTo(main.get()) && !widget->Caption().isEmpty()) CheckOwnWidget(*widget);
+        }
+
+        // Flat buttons: the text inside the button, the button inside its page.
+        for (QToolButton* button : main->findChildren<QToolButton*>()) {
+            if (!button->isVisibleTo(main.get()) || button->text().isEmpty() || button->objectName().isEmpty()) continue;
+            if (main->ToolBar1->isAncestorOf(button) || main->pnlCaptionParent->isAncestorOf(button)) continue;
+            const QFontMetrics metrics(button->font());
+            const int needed = metrics.horizontalAdvance(button->text()) + 6;
+            if (needed > button->width() || metrics.height() > button->height())
+                Fault(button->objectName(), button->text(),
+                      QStringLiteral("needs %1 x %2, the button is %3 x %4")
+                          .arg(needed).arg(metrics.height()).arg(button->width()).arg(button->height()));
+            if (!button->parentWidget()->rect().contains(button->geometry()))
+                Fault(button->objectName(), button->text(),
+                      QStringLiteral("the button %1 lies outside its page").arg(Describe(button->geometry())));
+        }
+    }
+
+    QTemporaryDir dir;
+    FakeServices services;
+    std::unique_ptr<TfmMain> main;
+    QStringList faults;
+};
+
+TEST_P(TextsFit, EveryControlShowsItsWholeText)
+{
+    const UiTexts& texts = main->Texts;
+    // The shipped fonts must be the ones measured, or the test proves nothing.
+    const QFontInfo resolved(main->font());
+    ASSERT_EQ(resolved.family(), Q(texts.FontName))
+        << "the font " << texts.FontName << " of the language file is not installed: install fonts-wqy-zenhei "
+        << "and fonts-dejavu-core (scripts/packages.sh)";
+
+    // Page by page: a control is measured while its page is the one shown.
+    for (int page = 0; page < main->PageControl1->count(); ++page) {
+        if (!main->PageControl1->isTabVisible(page)) continue;
+        main->PageControl1->setCurrentIndex(page);
+        main->PageControl2->setCurrentIndex(std::min(page, main->PageControl2->count() - 1));
+        QApplication::processEvents();
+        CheckShownControls();
+    }
+    faults.removeDuplicates();
+
+    // Page tabs: all of them beside each other, without scroll arrows.
+    for (QTabWidget* pages : {main->PageControl1, main->PageControl2}) {
+        QTabBar* bar = pages->tabBar();
+        const int needed = bar->sizeHint().width();  // every tab at its full width
+        QStringList shown;
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabVisible(i)) shown << bar->tabText(i);
+        if (needed > pages->width())
+            Fault(pages->objectName(), shown.join(QStringLiteral(" | ")),
+                  QStringLiteral("the tabs need %1 pixels, the pages are %2 wide").arg(needed).arg(pages->width()));
+    }
+
+    // The items of the lists that show text, in their closed box.
+    for (QComboBox* combo : {main->StdDecodeCmb, main->AirDecodeCmb, main->cmbPort, main->cmbZoom}) {
+        const QFontMetrics metrics(combo->font());
+        const int room = ClosedItemRect(*combo).width();
+        for (int i = 0; i < combo->count(); ++i)
+            if (metrics.horizontalAdvance(combo->itemText(i)) + 2 > room)
+                Fault(combo->objectName(), combo->itemText(i), QStringLiteral("wider than the %1 pixels of the box").arg(room));
+    }
+
+    // The lane header: each label with the widest value it shows ends before
+    // the next label begins.
+    const QFont font = ToQFont(main->WaveView->ViewState().Font);
+    const QFontMetrics metrics(font);
+    const auto widest = [&](const std::vector<std::string>& values) {
+        int w = 0;
+        for (const std::string& v : values) w = std::max(w, metrics.horizontalAdvance(Q(v)));
+        return w;
+    };
+    std::vector<std::string> modes, formats;
+    for (int32_t m = 0; m < 6; ++m) modes.emplace_back(texts.ModeName(m));
+    for (int i = 1; i <= kStdFormatCount; ++i) formats.emplace_back(IrFormats[static_cast<size_t>(i)].Name);
+    struct Field {
+        const char* name;
+        std::string label;
+        int x;
+        std::vector<std::string> values;
+    };
+    // Widest values: eight code digits, two key digits, the longest code text
+    // of the real remote controls' captures, a two-digit carrier, three-digit counts.
+    const Field fields[] = {
+        {"sMode", texts[UiText::sMode], 2, modes},
+        {"sFormat", texts[UiText::sFormat], 80, formats},
+        {"sCustomCode", texts[UiText::sCustomCode], 260, {"NO", "88888888"}},
+        {"sKeyData", texts[UiText::sKeyData], 370, {"88"}},
+        {"sOriginalResult", texts[UiText::sOriginalResult], 425, {"10001 11001111 10 F3"}},
+        {"sCarrier", texts[UiText::sCarrier], 620, {"88.88K"}},
+        {"AB", "AB：", 700, {"888"}},  // the count stands after the full-width colon's width
+    };
+    // Two pixels before the next label; the last one up to the picture's edge.
+    const int ends[] = {78, 258, 368, 423, 618, 698, main->WaveView->ViewState().Width};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        const Field& f = fields[i];
+        const int end = f.x + metrics.horizontalAdvance(Q(f.label)) + widest(f.values);
+        if (end > ends[i])
+            Fault(f.name, Q(f.label), QStringLiteral("with its widest value ends at %1, past %2").arg(end).arg(ends[i]));
+    }
+
+    EXPECT_TRUE(faults.isEmpty()) << GetParam().name << ", " << faults.size() << " texts do not fit:\n  "
+                                  << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+TEST(AboutTextsFit, CopyrightLineFitsItsLabel)
+{
+    FakeServices services;
+    TfmAbout about(services);
+    const QFontMetrics metrics(about.Label1->font());
+    EXPECT_EQ(about.Label1->size(), QSize(140, 20)) << "wider, it runs off the picture";
+    EXPECT_LE(metrics.horizontalAdvance(about.Label1->text()), 140) << about.Label1->text().toStdString();
+    EXPECT_LE(metrics.height(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLanguages, TextsFit, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmora

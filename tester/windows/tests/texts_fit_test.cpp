@@ -1,0 +1,129 @@
+// Every text of the tester's windows fits its control, measured with the font
+// the control really uses (the tester speaks Simplified Chinese only).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <filesystem>
+
+#include "tester/windows/tandrel_windows.h"
+#include "tester_fakes.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Describe(const QWidget& w)
+{
+    return QStringLiteral("%1 %2 (%3 x %4)")
+        .arg(QString::fromLatin1(w.metaObject()->className()), w.objectName())
+        .arg(w.width())
+        .arg(w.height());
+}
+
+// The room a check or radio box leaves its text, by its style.
+QRect TextRoom(QAbstractButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const bool radio = qobject_cast<QRadioButton*>(&button) != nullptr;
+    return button.style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                          &option, &button);
+}
+
+class TesterTextsFit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("tandrel-texts-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        services.prompts = &prompts;
+        services.opener = &opener;
+        services.clock = &clock;
+        services.player = &player;
+        services.programDir = dir.string();
+        services.iniPath = (dir / "Tandrel.ini").string();
+        windows = std::make_unique<TandrelWindows>(services);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        fs::remove_all(dir);
+    }
+
+    void Fault(const QWidget& w, const QString& text, const QString& why)
+    {
+        faults << QStringLiteral("%1 \"%2\": %3").arg(Describe(w), text, why);
+    }
+
+    void CheckWindow(QWidget& window)
+    {
+        window.show();
+        QApplication::processEvents();
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&window)) continue;
+            const QFontMetrics metrics(w->font());
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty() && !label->wordWrap()) {
+                const QRect room = label->contentsRect();
+                const int width = metrics.horizontalAdvance(label->text());
+                const int height = metrics.tightBoundingRect(label->text()).height();
+                if (width > room.width() || height > room.height())
+                    Fault(*label, label->text(), QStringLiteral("needs %1 x %2").arg(width).arg(height));
+            } else if (auto* box = qobject_cast<QAbstractButton*>(w);
+                       box && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))) {
+                const int width = metrics.horizontalAdvance(box->text());
+                const QRect room = TextRoom(*box);
+                if (width > room.width())
+                    Fault(*box, box->text(), QStringLiteral("needs %1 pixels, has %2").arg(width).arg(room.width()));
+                if (metrics.tightBoundingRect(box->text()).height() > box->height())
+                    Fault(*box, box->text(), QStringLiteral("is taller than its box"));
+            } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty()) {
+                const int width = metrics.horizontalAdvance(button->text()) + 6;
+                if (width > button->width() || metrics.height() > button->height())
+                    Fault(*button, button->text(), QStringLiteral("needs %1 x %2").arg(width).arg(metrics.height()));
+            } else if (auto* group = qobject_cast<QGroupBox*>(w); group && !group->title().isEmpty()) {
+                const int width = metrics.horizontalAdvance(group->title()) + 8;
+                if (width > group->width())
+                    Fault(*group, group->title(), QStringLiteral("needs %1 pixels").arg(width));
+            }
+        }
+        window.hide();
+    }
+
+    fs::path dir;
+    FakePrompts prompts;
+    FakeOpener opener;
+    FakeClock clock;
+    FakePlayer player;
+    TesterServices services;
+    std::unique_ptr<TandrelWindows> windows;
+    QStringList faults;
+};
+
+TEST_F(TesterTextsFit, EveryWindowShowsItsWholeTexts)
+{
+    const QFontInfo resolved(windows->fmMain->font());
+    ASSERT_EQ(resolved.family(), QStringLiteral("WenQuanYi Zen Hei"))
+        << "the tester's Chinese font is not installed: install fonts-wqy-zenhei (scripts/packages.sh)";
+
+    windows->fmMain->show();
+    QWidget* const all[] = {windows->fmMain.get(), windows->fmIrInfo.get(), windows->fmAbout.get(),
+                            windows->fmHeadEdit.get(), windows->fmPass.get(), windows->fmAutoCreate.get()};
+    for (QWidget* window : all) CheckWindow(*window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts do not fit:\n  "
+                                  << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+}  // namespace
+}  // namespace velmora
