@@ -10,7 +10,7 @@ VELMORA_PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick
   espeak-ng sox
-  tango-icon-theme xdotool
+  tango-icon-theme
 )
 
 velmora_fail() { echo "error: $*" >&2; exit 1; }
