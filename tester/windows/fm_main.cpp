@@ -26,6 +26,9 @@
 #include "tester/windows/fm_about.h"
 #include "tester/windows/tester_fonts.h"
 
+// The tool bar pictures live in the window library (scripts/make-toolbar-pictures).
+static void InitToolBarPictures() { Q_INIT_RESOURCE(tandrel_toolbar); }
+
 namespace velmora {
 
 namespace {
@@ -105,22 +108,22 @@ void TfmMain::BuildWindow()
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setPalette(OwnPalette("QMenu"));  // menu-coloured
     addToolBar(Qt::TopToolBarArea, ToolBar1);
-    QStyle* style = this->style();
-    auto addButton = [&](QStyle::StandardPixmap icon, const QString& hint) {
-        QAction* action = ToolBar1->addAction(style->standardIcon(icon), QString());
+    InitToolBarPictures();
+    auto addButton = [&](const char* picture, const QString& hint) {
+        QAction* action = ToolBar1->addAction(QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(picture))), QString());
         action->setToolTip(hint);
         if (auto* button = ToolBar1->widgetForAction(action)) button->setFixedWidth(24);
         return action;
     };
-    ToolButton1 = addButton(QStyle::SP_FileIcon, QStringLiteral("新建"));
-    ToolButton2 = addButton(QStyle::SP_DirOpenIcon, QStringLiteral("打开"));
-    ToolButton3 = addButton(QStyle::SP_DialogSaveButton, QStringLiteral("保存"));
-    ToolButton4 = addButton(QStyle::SP_DriveFDIcon, QStringLiteral("另存为"));
+    ToolButton1 = addButton("new", QStringLiteral("新建"));
+    ToolButton2 = addButton("open", QStringLiteral("打开"));
+    ToolButton3 = addButton("save", QStringLiteral("保存"));
+    ToolButton4 = addButton("save-as", QStringLiteral("另存为"));
     auto* separator = new QWidget(ToolBar1);
     separator->setFixedWidth(8);
     ToolBar1->addWidget(separator);
-    ToolButton12 = addButton(QStyle::SP_DialogHelpButton, QStringLiteral("帮助"));
-    ToolButton13 = addButton(QStyle::SP_MessageBoxQuestion, QStringLiteral("关于"));
+    ToolButton12 = addButton("help", QStringLiteral("帮助"));
+    ToolButton13 = addButton("about", QStringLiteral("关于"));
     connect(ToolButton1, &QAction::triggered, this, &TfmMain::ToolButton1Click);
     connect(ToolButton2, &QAction::triggered, this, &TfmMain::ToolButton2Click);
     connect(ToolButton3, &QAction::triggered, this, [this] { SaveFile(); });

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tester/windows/tandrel_windows.h"
 #include "tester_fakes.h"
@@ -49,6 +50,23 @@ std::string Name(const QColor& c) { return c.name().toStdString(); }
 int Distance(const QColor& a, const QColor& b)
 {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// Each tool button shows a picture of its own, 16 x 16, and no text.
+TEST_F(TandrelLook, EveryToolButtonShowsItsOwnPicture)
+{
+    const QAction* buttons[] = {main->ToolButton1, main->ToolButton2, main->ToolButton3,
+                                main->ToolButton4, main->ToolButton12, main->ToolButton13};
+    std::vector<QImage> pictures;
+    for (const QAction* button : buttons) {
+        SCOPED_TRACE(button->toolTip().toStdString());
+        EXPECT_TRUE(button->text().isEmpty());
+        const QImage picture = button->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), QSize(16, 16));
+        for (const QImage& other : pictures) EXPECT_NE(picture, other) << "two buttons share a picture";
+        pictures.push_back(picture);
+    }
 }
 
 // The form is dark; its colour must not reach the tool bar or the status bar,
