@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/bus_contract.h"
 #include "platform/qt/message_bus_listener.h"
 #include "tester/core/key_grid.h"
 #include "tester/core/pass_counter.h"
@@ -88,7 +89,7 @@ TfmMain::~TfmMain()
 
 void TfmMain::BuildWindow()
 {
-    setWindowTitle(QStringLiteral("Tandrel"));
+    setWindowTitle(QString::fromUtf8(kTesterTitle));
     setFont(TesterFont(QStringLiteral("宋体"), 12));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kFormColour);
@@ -223,7 +224,7 @@ BusListenResult TfmMain::StartListening()
         answerPending_ = false;
         return result;
     });
-    return listener_->Listen("Tandrel", services_.busDir);
+    return listener_->Listen(kTesterTitle, services_.busDir);
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event)
