@@ -12,6 +12,7 @@
 #include "analyzer/app/core/capture_file.h"
 #include "e2e/program_rig.h"
 #include "e2e/trace_follower.h"
+#include "platform/bus_contract.h"
 #include "tools/board_frames/board_frames.h"
 
 namespace velmora {
@@ -64,7 +65,7 @@ void BM_FrameToRedKey(benchmark::State& state)
 
     const std::string tracePath = rig.Root() + "/trace";
     TraceFollower trace(tracePath);
-    if (!rig.StartTandrel(layout, tracePath) || !rig.WaitForBusWindow("Tandrel", kWait))
+    if (!rig.StartTandrel(layout, tracePath) || !rig.WaitForBusWindow(kTesterTitle, kWait))
         return state.SkipWithError(("Tandrel did not start\n" + rig.Logs()).c_str());
     const std::string pty = rig.StartEmulator(emulatorArgs);
     if (pty.empty() || !rig.StartVelmora(pty))

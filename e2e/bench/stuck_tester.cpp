@@ -27,6 +27,7 @@
 #include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/record_store.h"
 #include "e2e/program_rig.h"
+#include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "tools/board_frames/board_frames.h"
 #include "tools/lzh_compress/lzh_compress.h"

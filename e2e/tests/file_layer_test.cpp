@@ -14,6 +14,7 @@
 
 #include "e2e/program_rig.h"
 #include "platform/atomic_file.h"
+#include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 
 namespace velmora {
@@ -91,7 +92,7 @@ TEST_F(FileLayer, VelmoraRunsWithAFifoInPlaceOfAnyOfItsFiles)
         fs::remove(path);
         ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
         ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
-        ExpectAnswers(rig, "Velmora");
+        ExpectAnswers(rig, kAnalyzerTitle);
         ExpectEndsOnSigterm(rig, rig.velmora);
         EXPECT_TRUE(fs::is_fifo(path));
         for (const char* other : {"history", "lib", "userdef", "ir.ini"}) {
@@ -108,7 +109,7 @@ TEST_F(FileLayer, TandrelRunsWithAFifoLayoutOnItsCommandLine)
     const std::string layout = rig.Root() + "/remote.cod";
     ASSERT_EQ(::mkfifo(layout.c_str(), 0644), 0);
     ASSERT_TRUE(rig.StartTandrel(layout, "")) << rig.SetupError();
-    ExpectAnswers(rig, "Tandrel");
+    ExpectAnswers(rig, kTesterTitle);
     ExpectEndsOnSigterm(rig, rig.tandrel);
     EXPECT_TRUE(fs::is_fifo(layout));
 }
@@ -151,7 +152,7 @@ TEST_F(FileLayer, VelmoraAsAnOrdinaryUserLeavesStoresItCannotReadOrWrite)
     }
 
     ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
-    ExpectAnswers(rig, "Velmora");
+    ExpectAnswers(rig, kAnalyzerTitle);
     ExpectEndsOnSigterm(rig, rig.velmora);
     for (const Store& s : stores) {
         const std::string path = rig.VelmoraDir() + "/" + s.name;
@@ -183,7 +184,7 @@ TEST_F(FileLayer, VelmoraWritesAStoreBehindASymlinkAndSweepsStaleTemporaries)
     Write(rig.VelmoraDir() + "/.velmora-tmp-Kill3d", std::string(100000, 'x'));
 
     ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
-    ExpectAnswers(rig, "Velmora");
+    ExpectAnswers(rig, kAnalyzerTitle);
     ExpectEndsOnSigterm(rig, rig.velmora);
     EXPECT_TRUE(fs::is_symlink(rig.VelmoraDir() + "/history"));
     struct stat after {};
@@ -206,7 +207,7 @@ TEST_F(FileLayer, AFileSizeLimitFailsTheSaveWithoutKillingVelmora)
     Write(history, Records(20, 'a'));
 
     ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
-    ExpectAnswers(rig, "Velmora");
+    ExpectAnswers(rig, kAnalyzerTitle);
     ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
     // The failed close either reports and stays open (its error box waits
     // for the user) or, on a signal, reports and ends; never SIGXFSZ.

@@ -10,9 +10,9 @@
 
 #include "e2e/program_rig.h"
 #include "e2e/trace_follower.h"
+#include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "tester/core/cod_file.h"
-#include "tester/core/ir_code_message.h"
 #include "tester/core/key_grid.h"
 #include "tester/core/text_field.h"
 
@@ -58,11 +58,11 @@ TEST(LayoutWindowSize, TesterWithAHugeLayoutServesCodesAndEndsOnSigterm)
         const std::string tracePath = rig.Root() + "/trace";
         TraceFollower trace(tracePath);
         ASSERT_TRUE(rig.StartTandrel(layout, tracePath)) << rig.SetupError();
-        ASSERT_TRUE(rig.WaitForBusWindow("Tandrel", kStartWait)) << rig.Logs();
+        ASSERT_TRUE(rig.WaitForBusWindow(kTesterTitle, kStartWait)) << rig.Logs();
 
         // One code of the only key: it turns red and the remote passes.
         const auto message = EncodeIrCodeMessage({0x12, 0xFF00, "uPD6121G"});
-        ASSERT_TRUE(SendCopyData(rig.BusDir(), "Tandrel", 0, message, 42, 5000)) << rig.Logs();
+        ASSERT_TRUE(SendCopyData(rig.BusDir(), kTesterTitle, 0, message, 42, 5000)) << rig.Logs();
         std::optional<std::string> line = trace.Next(kStartWait);
         ASSERT_TRUE(line) << "no red key in the trace\n" << rig.Logs();
         EXPECT_EQ(line->rfind("red 0 ", 0), 0u) << *line;

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "e2e/program_rig.h"
+#include "platform/bus_contract.h"
 
 namespace velmora {
 namespace {
@@ -71,7 +72,7 @@ protected:
 TEST_F(SignalOnFailedClose, VelmoraTriesEachFileOnceAndEnds)
 {
     ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
-    ASSERT_TRUE(rig.WaitForBusWindow("Velmora", kStart)) << rig.Logs();
+    ASSERT_TRUE(rig.WaitForBusWindow(kAnalyzerTitle, kStart)) << rig.Logs();
     EndsOnSigterm(rig.velmora);
     const std::string log = Log("velmora");
     for (const char* file : {"ir.ini was not saved", "history was not saved", "lib was not saved",
@@ -83,7 +84,7 @@ TEST_F(SignalOnFailedClose, VelmoraTriesEachFileOnceAndEnds)
 TEST_F(SignalOnFailedClose, TandrelSaysItsCounterWasNotWrittenAndEnds)
 {
     ASSERT_TRUE(rig.StartTandrel("", "")) << rig.SetupError();
-    ASSERT_TRUE(rig.WaitForBusWindow("Tandrel", kStart)) << rig.Logs();
+    ASSERT_TRUE(rig.WaitForBusWindow(kTesterTitle, kStart)) << rig.Logs();
     EndsOnSigterm(rig.tandrel);
     EXPECT_EQ(Count(Log("tandrel"), "Unable to write to " + rig.TandrelIni()), 1u) << rig.Logs();
 }
@@ -93,7 +94,7 @@ TEST_F(SignalOnFailedClose, TandrelSaysItsCounterWasNotWrittenAndEnds)
 TEST_F(SignalOnFailedClose, TandrelEndsWhileTheBoxOfABadLayoutIsUp)
 {
     ASSERT_TRUE(rig.StartTandrel(rig.Root() + "/missing.cod", "")) << rig.SetupError();
-    ASSERT_TRUE(rig.WaitForBusWindow("Tandrel", kStart)) << rig.Logs();
+    ASSERT_TRUE(rig.WaitForBusWindow(kTesterTitle, kStart)) << rig.Logs();
     EndsOnSigterm(rig.tandrel);
     EXPECT_EQ(Count(Log("tandrel"), "Unable to write to " + rig.TandrelIni()), 1u) << rig.Logs();
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "e2e/program_rig.h"
+#include "platform/bus_contract.h"
 
 namespace velmora {
 namespace {
@@ -25,7 +26,7 @@ TEST(StuckWindowThread, ASecondSigtermSecondsLaterEndsVelmora)
     std::filesystem::remove(language);
     ASSERT_EQ(::mkfifo(language.c_str(), 0644), 0);
     ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
-    ASSERT_TRUE(rig.WaitForBusWindow("Velmora", 20s)) << rig.Logs();
+    ASSERT_TRUE(rig.WaitForBusWindow(kAnalyzerTitle, 20s)) << rig.Logs();
 
     ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
     // Past the three seconds after which an untaken request counts as stuck.

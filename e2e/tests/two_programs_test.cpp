@@ -14,6 +14,7 @@
 #include "analyzer/app/core/record_store.h"
 #include "e2e/program_rig.h"
 #include "e2e/trace_follower.h"
+#include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "tester/core/pass_counter.h"
 
@@ -52,7 +53,7 @@ protected:
     void StartTandrel(const std::string& layout)
     {
         ASSERT_TRUE(rig.StartTandrel(layout, tracePath)) << rig.SetupError();
-        ASSERT_TRUE(rig.WaitForBusWindow("Tandrel", kWait)) << rig.Logs();
+        ASSERT_TRUE(rig.WaitForBusWindow(kTesterTitle, kWait)) << rig.Logs();
     }
 
     // The emulator sends on each line; Velmora opens the port by itself and

@@ -4,6 +4,13 @@
 
 namespace velmora {
 
+int32_t MaskCustomCode(const std::string& formatName, int32_t customCode)
+{
+    if (formatName.find("SAA3010") != std::string::npos) customCode &= 0x000000DF;
+    if (formatName.find("M3004") != std::string::npos) customCode &= 0x000000FD;
+    return customCode;
+}
+
 bool IsPass(const IrTable& table, const KeyColours& red)
 {
     bool any = false;

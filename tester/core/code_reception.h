@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "tester/core/ir_code_message.h"
+#include "platform/bus_contract.h"
 #include "tester/core/ir_info.h"
 
 namespace velmora {
@@ -19,6 +19,10 @@ constexpr uint32_t kPassHoldMs = 300;
 
 // The test colour of every slot's panel: true = red (received).
 using KeyColours = std::array<bool, kKeySlots>;
+
+// The custom code as the tester compares it: formats holding "SAA3010" keep
+// bits 0-4 and 6-7, those holding "M3004" bits 0 and 2-7.
+int32_t MaskCustomCode(const std::string& formatName, int32_t customCode);
 
 // At least one key placed and every placed key red.
 bool IsPass(const IrTable& table, const KeyColours& red);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tester/core/le_bytes.h"
+#include "platform/le_bytes.h"
 
 namespace velmora {
 

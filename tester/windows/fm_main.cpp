@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/bus_contract.h"
 #include "platform/qt/message_bus_listener.h"
 #include "tester/core/key_grid.h"
 #include "tester/core/pass_counter.h"
@@ -92,7 +93,7 @@ TfmMain::~TfmMain()
 
 void TfmMain::BuildWindow()
 {
-    setWindowTitle(QStringLiteral("Tandrel"));
+    setWindowTitle(QString::fromUtf8(kTesterTitle));
     setFont(TesterFont(QStringLiteral("宋体"), 12));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kFormColour);
@@ -229,7 +230,7 @@ BusListenResult TfmMain::StartListening()
         answerPending_ = false;
         return result;
     });
-    BusListenResult result = listener_->Listen("Tandrel", services_.busDir);
+    BusListenResult result = listener_->Listen(kTesterTitle, services_.busDir);
     if (result.status != BusListenStatus::kListening) {
         // A deaf tester must not look like a working one; the box waits for
         // the event loop, so nothing at start or in a handler waits on it.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analyzer/app/core/capture_file.h"
+#include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "tools/lzh_compress/lzh_compress.h"
 
@@ -25,7 +26,7 @@ void Usage()
 int main(int argc, char** argv)
 {
     using namespace velmora;
-    std::string title = "Velmora";
+    std::string title = kAnalyzerTitle;
     std::string busDir = DefaultBusDirectory();
     std::string path;
     bool haveMask = false;

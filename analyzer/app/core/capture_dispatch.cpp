@@ -44,19 +44,6 @@ std::string KeyCodeForPrompt(int32_t key)
     return text;
 }
 
-IrCodeMessage EncodeIrCodeMessage(int32_t keyCode, int32_t customCode, const std::string& formatName)
-{
-    IrCodeMessage m{};
-    for (int i = 0; i < 4; ++i) {
-        m[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(keyCode) >> (8 * i));
-        m[static_cast<size_t>(4 + i)] = static_cast<uint8_t>(static_cast<uint32_t>(customCode) >> (8 * i));
-    }
-    // Format names are ASCII as the tables hold them; the cut keeps the NUL inside.
-    const size_t n = std::min(formatName.size(), kIrCodeNameMax);
-    for (size_t i = 0; i < n && formatName[i] != '\0'; ++i) m[8 + i] = static_cast<uint8_t>(formatName[i]);
-    return m;
-}
-
 float TDecodeDispatch::Coefficient(std::string& text, TCoefficientBox box)
 {
     if (const auto value = ParseCoefficient(text)) return *value;
@@ -127,7 +114,7 @@ void TDecodeDispatch::DecodeChannel(TChannel& lane, TDecodeControls& controls, c
 
 void TDecodeDispatch::SendToTester(const TChannel& lane)
 {
-    output_.SendToTester(EncodeIrCodeMessage(lane.KeyCode, lane.CustomCode, lane.FormatName));
+    output_.SendToTester(EncodeIrCodeMessage({lane.KeyCode, lane.CustomCode, lane.FormatName}));
 }
 
 void TDecodeDispatch::ApplyCapture(TChannelMode source, const TWaveRecord& record, TDecodeControls& controls,

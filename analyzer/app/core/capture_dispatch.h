@@ -4,7 +4,6 @@
 // shown, sent to the tester and spoken.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,18 +12,9 @@
 #include "analyzer/app/core/userdef_store.h"
 #include "analyzer/decode/air_result_grid.h"
 #include "analyzer/decode/ir_decoder.h"
+#include "platform/bus_contract.h"
 
 namespace velmora {
-
-// The tester's window title, the name it takes on the bus.
-inline constexpr const char* kTesterTitle = "Tandrel";
-
-inline constexpr size_t kIrCodeMessageSize = 100;
-inline constexpr size_t kIrCodeNameMax = 91;  // characters before the NUL
-using IrCodeMessage = std::array<uint8_t, kIrCodeMessageSize>;
-
-// Key code, custom code, then the format name NUL-terminated, zero-padded.
-IrCodeMessage EncodeIrCodeMessage(int32_t keyCode, int32_t customCode, const std::string& formatName);
 
 // The controls the decoding reads, and the selections it moves.
 struct TDecodeControls {

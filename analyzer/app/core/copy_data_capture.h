@@ -15,9 +15,6 @@
 
 namespace velmora {
 
-// The analyzer's window title, under which it takes captures on the bus.
-inline constexpr const char* kAnalyzerTitle = "Velmora";
-
 inline constexpr size_t kCopyDataMaxLevels = 1024;
 
 struct TCopyDataCapture {

@@ -35,6 +35,7 @@
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/app/windows/window_services.h"
 #include "analyzer/decode/format_names.h"
+#include "platform/bus_contract.h"
 #include "platform/qt/message_bus_listener.h"
 #include "platform/sound_player.h"
 #include "platform/qt/qpainter_canvas.h"
@@ -108,7 +109,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     FCursorA = FCursorB = -5;
 
     // 7, 8. Title and hint timing.
-    setWindowTitle(QStringLiteral("Velmora"));
+    setWindowTitle(QString::fromUtf8(kAnalyzerTitle));
 
     // 9. The colour lists.
     for (QComboBox* combo : {cmbBGColor, cmbGridColor, cmbWaveColor, cmbFontColor, cmbRulerColor, cmbABColor,

@@ -24,6 +24,7 @@
 #include "analyzer/app/windows/userdef_editor.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/app/windows/window_services.h"
+#include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "platform/qt/message_bus_listener.h"
 

@@ -6,40 +6,12 @@
 namespace velmora {
 namespace {
 
-std::vector<uint8_t> Message(const std::string& name, int32_t custom, int32_t key)
+IrCodeMessage Message(const std::string& name, int32_t custom, int32_t key)
 {
     return EncodeIrCodeMessage({key, custom, name});
 }
 
-TEST(IrCodeMessage, ReadsTheThreeFieldsAndNeverPastTheData)
-{
-    auto bytes = Message("NEC", 0x00FF, 0x12);
-    ASSERT_EQ(bytes.size(), 100u);
-    auto code = ReadIrCodeMessage(bytes);
-    ASSERT_TRUE(code);
-    EXPECT_EQ(code->keyCode, 0x12);
-    EXPECT_EQ(code->customCode, 0xFF);
-    EXPECT_EQ(code->formatName, "NEC");
-
-    EXPECT_FALSE(ReadIrCodeMessage({}));
-    EXPECT_FALSE(ReadIrCodeMessage(std::span(bytes).first(7)));
-    code = ReadIrCodeMessage(std::span(bytes).first(8));  // codes only
-    ASSERT_TRUE(code);
-    EXPECT_EQ(code->formatName, "");
-
-    // No NUL: the name is what the data holds, at most the 92-byte field.
-    std::vector<uint8_t> unterminated(8, 0);
-    unterminated.insert(unterminated.end(), 5, 'A');
-    EXPECT_EQ(ReadIrCodeMessage(unterminated)->formatName, "AAAAA");
-    std::vector<uint8_t> longer(8, 0);
-    longer.insert(longer.end(), 200, 'B');
-    EXPECT_EQ(ReadIrCodeMessage(longer)->formatName, std::string(92, 'B'));
-
-    // The sender cuts a name to 91 bytes and a NUL.
-    EXPECT_EQ(ReadIrCodeMessage(Message(std::string(120, 'C'), 0, 0))->formatName, std::string(91, 'C'));
-}
-
-TEST(IrCodeMessage, MasksTheCustomCodeOfPhilipsFormats)
+TEST(CodeReception, MasksTheCustomCodeOfPhilipsFormats)
 {
     struct Case {
         const char* format;

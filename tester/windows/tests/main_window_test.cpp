@@ -22,9 +22,9 @@
 #include <sys/stat.h>
 
 #include "platform/atomic_file.h"
+#include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "tester/core/cod_file.h"
-#include "tester/core/ir_code_message.h"
 #include "tester/core/key_grid.h"
 #include "tester/core/pass_counter.h"
 #include "tester/core/text_field.h"
@@ -81,7 +81,7 @@ protected:
         const auto message = EncodeIrCodeMessage({key, custom, format});
         answered = false;
         auto sent = std::async(std::launch::async, [&] {
-            const std::optional<int64_t> result = SendCopyData(services.busDir, "Tandrel", 0, message, 42);
+            const std::optional<int64_t> result = SendCopyData(services.busDir, kTesterTitle, 0, message, 42);
             answered = true;
             return result;
         });

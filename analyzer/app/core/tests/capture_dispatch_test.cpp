@@ -141,16 +141,11 @@ TEST_F(Dispatch, InvalidCoefficientsFallBackOnceWithTheirMessages)
     EXPECT_TRUE(out.events.empty());
 }
 
-TEST(DispatchHelpers, PromptTextAndMessageLayout)
+TEST(DispatchHelpers, PromptTextAndTrim)
 {
     EXPECT_EQ(KeyCodeForPrompt(5), "05");
     EXPECT_EQ(KeyCodeForPrompt(0x1A2), "1A2");
     EXPECT_EQ(KeyCodeForPrompt(-2), "FFFFFFFE");
-    const IrCodeMessage m = EncodeIrCodeMessage(-1, -1, std::string(120, 'x'));
-    EXPECT_EQ(m[0], 0xFF);
-    EXPECT_EQ(m[7], 0xFF);
-    EXPECT_EQ(m[8 + 90], 'x');
-    EXPECT_EQ(m[8 + 91], 0);  // cut to 91 characters, NUL inside
     EXPECT_EQ(TrimBlanks(" \t00 FF \r\n"), "00 FF");
 }
 

@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kLong = 10s;  // never reached unless something hangs
 
-TTesterCode Code(int key) { return {"bus", EncodeIrCodeMessage(key, 0, "NEC")}; }
+TTesterCode Code(int key) { return {"bus", EncodeIrCodeMessage({key, 0, "NEC"})}; }
 
 // Stands for the tester: takes each code, then waits while held, and
 // answers what `answer` says at that moment.

@@ -28,6 +28,7 @@
 #include "analyzer/app/windows/my_radio_box.h"
 #include "analyzer/app/windows/result_lists.h"
 #include "fm_main_fakes.h"
+#include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "tools/board_frames/board_frames.h"
 #include "tools/lzh_compress/lzh_compress.h"
@@ -51,7 +52,7 @@ public:
                 frames_.push_back(frame);
                 return int64_t{1};
             });
-            const bool ok = listener.Listen("Tandrel", dir).status == BusListenStatus::kListening;
+            const bool ok = listener.Listen(kTesterTitle, dir).status == BusListenStatus::kListening;
             loop_ = &loop;
             ready.set_value(ok);
             if (ok) loop.exec();
@@ -197,7 +198,7 @@ TEST_F(MainRoad, ATesterThatNeverAnswersHoldsNoCaptureUp)
 
 TEST_F(MainRoad, WithoutATesterNothingIsSentAndNothingWaits)
 {
-    ASSERT_FALSE(BusWindowExists(main.TesterBusDir, "Tandrel"));
+    ASSERT_FALSE(BusWindowExists(main.TesterBusDir, kTesterTitle));
     const auto start = std::chrono::steady_clock::now();
     main.AddSamplerCapture(Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED));
     // Far below the send time-out a waiting sender would spend.
@@ -211,7 +212,7 @@ TEST_F(MainRoad, ACaptureFromTheBusTakesTheSameRoad)
     ASSERT_TRUE(main.ListenForCaptures(bus));
     const Bytes container = BuildCaptureContainer(Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED), 0xA5C3F00Fu);
     // The sender waits for the answer while this thread's event loop serves it.
-    auto sent = std::async(std::launch::async, [&] { return SendCopyData(bus, "Velmora", 0, container, 7); });
+    auto sent = std::async(std::launch::async, [&] { return SendCopyData(bus, kAnalyzerTitle, 0, container, 7); });
     // By the clock: processEvents returns at once when nothing is pending, and
     // the sender thread may not even have connected yet on a busy machine.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -9,6 +9,7 @@
 
 #include "analyzer/app/core/capture_file.h"
 #include "analyzer/app/windows/serial_link.h"
+#include "platform/bus_contract.h"
 #include "platform/qt/message_bus_listener.h"
 
 namespace velmora {
@@ -37,7 +38,7 @@ TEST(SerialLinkWithMessageSender, ACaptureFileArrivesAsOneCapture)
     MessageBusListener listener([&](const BusFrame& frame) {
         return HandleCaptureMessage(frame, [&](std::span<const int32_t> d) { captures.emplace_back(d.begin(), d.end()); });
     });
-    ASSERT_EQ(listener.Listen("Velmora", dir).status, BusListenStatus::kListening);
+    ASSERT_EQ(listener.Listen(kAnalyzerTitle, dir).status, BusListenStatus::kListening);
 
     QProcess process;
     process.start(QString::fromStdString(sender), {"--bus", QString::fromStdString(dir), QString::fromStdString(wir)});

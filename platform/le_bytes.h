@@ -1,4 +1,4 @@
-// Little-endian access to record bytes.
+// Little-endian access to bytes of records and messages.
 #pragma once
 
 #include <cstdint>
