@@ -248,6 +248,8 @@ TEST_F(MainStores, OnASignalWithEveryFileWrittenTheWindowGoesQuietly)
     EXPECT_TRUE(services.errors.isEmpty());
     EXPECT_EQ(Get("lib"), QByteArray("\x07", 1));
     EXPECT_TRUE(QFile::exists(PathOf("ir.ini")));
+}
+
 // A file in the store's place that cannot be read: the run starts with an
 // empty store, says once which file it leaves alone, and the close goes
 // through without touching it while the other files are written.
