@@ -50,4 +50,27 @@ ByteCount LegacyByteCount(std::string_view utf8, CodePage page);
 // part that would be kept holds a character the code page lacks.
 Converted CutToLegacyBytes(std::string_view utf8, size_t maxBytes, CodePage page);
 
+// What a conversion that must not fail does with what does not convert: a
+// byte that does not decode, a character the code page lacks, or a byte of
+// `utf8` that is no UTF-8.
+enum class Unconvertible {
+    Skip,     // left out
+    Replace,  // decoding: U+FFFD for each such byte; encoding: '?'
+};
+
+// Legacy bytes to UTF-8 for showing. Decoding goes on after each byte that
+// does not decode, so the rest of the text still shows.
+std::string DecodeLossy(std::string_view bytes, CodePage page, Unconvertible policy);
+
+// `utf8` in at most `maxBytes` bytes of `page`, for storing. The text is cut
+// between characters, before the first one that does not fit whole; the
+// characters after the cut are not looked at.
+struct Fitted {
+    std::string bytes;             // in the code page, at most maxBytes
+    std::string text;              // the UTF-8 of what `bytes` hold ('?' where replaced)
+    size_t unconvertible = 0;      // characters before the cut the code page lacks
+    size_t firstUnconvertible = 0; // byte offset in `utf8` of the first of them
+};
+Fitted EncodeFitting(std::string_view utf8, size_t maxBytes, CodePage page, Unconvertible policy);
+
 }  // namespace velmora
