@@ -1,7 +1,9 @@
 // Conversions between the legacy 8-bit code pages that our files are written
 // in and the UTF-8 we keep in memory. Files keep their bytes; texts are
 // converted where they cross the file boundary, and a text that cannot be
-// converted is an error, never a silently shortened text.
+// converted is an error, never a silently shortened text. Only the lossy pair
+// below (for showing and for fixed-size fields) drops or marks what does not
+// convert, and then as its caller says.
 #pragma once
 
 #include <cstddef>
