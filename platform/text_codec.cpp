@@ -41,9 +41,10 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts all of `in`; on failure returns false with the offset of the
-    // first byte that did not convert.
-    bool Run(std::string_view in, std::string& out, size_t& failedAt, int& err)
+    // Converts all of `in`. Without `mark` the first byte that does not
+    // convert stops it: returns false with that byte's offset. With `mark`
+    // the byte becomes `*mark` and the conversion goes on after it.
+    bool Run(std::string_view in, std::string& out, size_t& failedAt, int& err, const std::string* mark = nullptr)
     {
         out.clear();
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
@@ -61,6 +62,13 @@ public:
             const size_t r = ::iconv(cd_, &src, &left, &dst, &room);
             out.append(buffer, static_cast<size_t>(dst - buffer));
             if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+                if (mark) {
+                    out += *mark;
+                    ++src;
+                    --left;
+                    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+                    continue;
+                }
                 err = errno;
                 failedAt = in.size() - left;
                 out.clear();
@@ -191,24 +199,79 @@ Converted CutToLegacyBytes(std::string_view utf8, size_t maxBytes, CodePage page
 {
     const size_t bad = FirstInvalidUtf8(utf8);
     if (bad != utf8.size()) return Failure(bad, "invalid UTF-8");
-    // Walk character by character; every character is encoded on its own, as
-    // both legacy pages are stateless.
-    size_t used = 0;
-    size_t p = 0;
-    while (p < utf8.size() && used < maxBytes) {
-        const size_t n = Utf8SequenceLength(utf8, p);
-        size_t width = n;
-        if (page != CodePage::Utf8 && n > 1) {
-            const Converted one = EncodeText(utf8.substr(p, n), page);
-            if (!one) return Failure(p, std::string("character not in ") + PageName(page));
-            width = one.text.size();
-        }
-        if (used + width > maxBytes) break;
-        used += width;
-        p += n;
-    }
+    const Fitted fit = EncodeFitting(utf8, maxBytes, page, Unconvertible::Skip);
+    if (fit.unconvertible > 0) return Failure(fit.firstUnconvertible, std::string("character not in ") + PageName(page));
     Converted r;
-    r.text.assign(utf8.substr(0, p));
+    r.text = fit.text;
+    return r;
+}
+
+std::string DecodeLossy(std::string_view bytes, CodePage page, Unconvertible policy)
+{
+    const std::string mark = policy == Unconvertible::Replace ? "\xEF\xBF\xBD" : "";
+    std::string out;
+    if (page == CodePage::Utf8) {
+        for (size_t p = 0; p < bytes.size();) {
+            const size_t n = Utf8SequenceLength(bytes, p);
+            if (n == 0) {
+                out += mark;
+                ++p;
+            } else {
+                out.append(bytes.substr(p, n));
+                p += n;
+            }
+        }
+        return out;
+    }
+    size_t failedAt = 0;
+    int err = 0;
+    if (!ConverterFor(page, true).Run(bytes, out, failedAt, err, &mark)) {
+        // Without a converter for the page no byte decodes.
+        out.clear();
+        for (size_t i = 0; i < bytes.size(); ++i) out += mark;
+    }
+    return out;
+}
+
+Fitted EncodeFitting(std::string_view utf8, size_t maxBytes, CodePage page, Unconvertible policy)
+{
+    Fitted r;
+    // Most texts convert whole and fit: one conversion.
+    if (const Converted all = EncodeText(utf8, page); all && all.text.size() <= maxBytes) {
+        r.bytes = all.text;
+        r.text.assign(utf8);
+        return r;
+    }
+    // Otherwise character by character; each is encoded on its own, as both
+    // legacy pages are stateless.
+    size_t p = 0;
+    while (p < utf8.size() && r.bytes.size() < maxBytes) {
+        const size_t n = Utf8SequenceLength(utf8, p);
+        const std::string_view character = utf8.substr(p, n == 0 ? 1 : n);
+        std::string_view shown = character;
+        std::string encoded;
+        bool converts = n != 0;
+        if (converts && (n == 1 || page == CodePage::Utf8)) {
+            encoded.assign(character);  // ASCII is itself in every page
+        } else if (converts) {
+            Converted one = EncodeText(character, page);
+            converts = one.ok();
+            encoded = std::move(one.text);
+        }
+        if (!converts) {
+            if (r.unconvertible++ == 0) r.firstUnconvertible = p;
+            if (policy == Unconvertible::Skip) {
+                p += character.size();
+                continue;
+            }
+            encoded = "?";
+            shown = "?";
+        }
+        if (r.bytes.size() + encoded.size() > maxBytes) break;
+        r.bytes += encoded;
+        r.text += shown;
+        p += character.size();
+    }
     return r;
 }
 

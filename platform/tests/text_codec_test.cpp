@@ -107,5 +107,85 @@ TEST(TextCodec, CutsBetweenCharactersToFitLegacyBytes)
     EXPECT_FALSE(CutToLegacyBytes("a\xFF", 4, CodePage::Gbk).ok());
 }
 
+struct Lossy {
+    std::string_view bytes;
+    CodePage page;
+    Unconvertible policy;
+    std::string_view text;
+};
+
+TEST(TextCodec, DecodesLossilyAndGoesOnAfterABadByte)
+{
+    const Lossy cases[] = {
+        {"", CodePage::Gbk, Unconvertible::Replace, ""},
+        {"a\0b"sv, CodePage::Gbk, Unconvertible::Replace, "a\0b"sv},
+        {"ab\xFF", CodePage::Gbk, Unconvertible::Replace, "ab\uFFFD"},
+        {"ab\xFF", CodePage::Gbk, Unconvertible::Skip, "ab"},
+        {"AB\x81", CodePage::Gbk, Unconvertible::Replace, "AB\uFFFD"},  // lead byte at the end
+        {"\xFF\xB4\xED\xFF", CodePage::Gbk, Unconvertible::Replace, "\uFFFD错\uFFFD"},
+        {"\xFE\xFE", CodePage::Gbk, Unconvertible::Replace, "\uFFFD\uFFFD"},  // one mark a byte
+        {"\x81\x30", CodePage::Gbk, Unconvertible::Replace, "\uFFFD0"},     // the byte after a bad lead is read again
+        {"\xAC\xF5\xFF", CodePage::Big5, Unconvertible::Replace, "紅\uFFFD"},
+        {"a\xE9" "b", CodePage::Utf8, Unconvertible::Replace, "a\uFFFDb"},
+        {"a\xE9" "b", CodePage::Utf8, Unconvertible::Skip, "ab"},
+    };
+    for (const Lossy& c : cases) EXPECT_EQ(DecodeLossy(c.bytes, c.page, c.policy), c.text) << c.bytes;
+}
+
+struct Fitting {
+    std::string utf8;
+    size_t limit;
+    CodePage page;
+    Unconvertible policy;
+    std::string bytes;
+    std::string text;
+    size_t unconvertible;
+    size_t firstUnconvertible;
+};
+
+TEST(TextCodec, EncodesToFitCutBetweenCharacters)
+{
+    const std::string x28(28, 'x');
+    const std::string zhong = "\xD6\xD0";  // 中 in GBK
+    std::string zhong20;
+    std::string zhong14;
+    for (int i = 0; i < 20; ++i) zhong20 += "中";
+    for (int i = 0; i < 14; ++i) zhong14 += "中";
+    std::string zhong14Gbk;
+    for (int i = 0; i < 14; ++i) zhong14Gbk += zhong;
+    const size_t all = std::string::npos;
+    const Fitting cases[] = {
+        {"错误", all, CodePage::Gbk, Unconvertible::Skip, "\xB4\xED\xCE\xF3", "错误", 0, 0},
+        {zhong20, 29, CodePage::Gbk, Unconvertible::Skip, zhong14Gbk, zhong14, 0, 0},
+        {"a" + zhong20, 29, CodePage::Gbk, Unconvertible::Skip, "a" + zhong14Gbk, "a" + zhong14, 0, 0},
+        {"ab错误", 3, CodePage::Gbk, Unconvertible::Skip, "ab", "ab", 0, 0},
+        // Cut before the first character that does not fit, even if a later one would.
+        {x28 + "中y", 29, CodePage::Gbk, Unconvertible::Skip, x28, x28, 0, 0},
+        {"€€€", 2, CodePage::Gbk, Unconvertible::Skip, "\x80\x80", "€€", 0, 0},
+        {"ab错误", 5, CodePage::Utf8, Unconvertible::Skip, "ab错", "ab错", 0, 0},
+        // What the code page lacks is left out or becomes '?', which needs room.
+        {"PH\xF0\x9F\x98\x80ILIPS", 29, CodePage::Gbk, Unconvertible::Skip, "PHILIPS", "PHILIPS", 1, 2},
+        {"PH\xF0\x9F\x98\x80ILIPS", 29, CodePage::Gbk, Unconvertible::Replace, "PH?ILIPS", "PH?ILIPS", 1, 2},
+        {"ab\uFFFD" "c", all, CodePage::Gbk, Unconvertible::Skip, "abc", "abc", 1, 2},
+        {"ab错", all, CodePage::Big5, Unconvertible::Replace, "ab?", "ab?", 1, 2},
+        {x28 + "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 29, CodePage::Gbk, Unconvertible::Replace, x28 + "?", x28 + "?", 1,
+         28},
+        {x28 + "y\xF0\x9F\x98\x80", 29, CodePage::Gbk, Unconvertible::Skip, x28 + "y", x28 + "y", 0, 0},  // full: not looked at
+        // Bytes that are no UTF-8 count one by one.
+        {"a\xFF" "b", all, CodePage::Gbk, Unconvertible::Replace, "a?b", "a?b", 1, 1},
+        {"a\xE4\xB8", all, CodePage::Gbk, Unconvertible::Skip, "a", "a", 2, 1},
+    };
+    for (const Fitting& c : cases) {
+        const Fitted r = EncodeFitting(c.utf8, c.limit, c.page, c.policy);
+        SCOPED_TRACE(c.utf8 + " in " + std::to_string(c.limit));
+        EXPECT_EQ(r.bytes, c.bytes);
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.unconvertible, c.unconvertible);
+        if (c.unconvertible > 0) {
+            EXPECT_EQ(r.firstUnconvertible, c.firstUnconvertible);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -8,50 +8,18 @@ namespace velmora {
 
 namespace {
 
-size_t Utf8Length(unsigned char lead)
+Fitted FitName(const QString& text)
 {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
+    return EncodeFitting(text.toStdString(), kLegacyNameMaxBytes, CodePage::Gbk, Unconvertible::Skip);
 }
 
 }  // namespace
 
-QString FitLegacyName(const QString& text)
-{
-    const std::string utf8 = text.toStdString();
-    std::string kept;
-    size_t bytes = 0;
-    for (size_t i = 0; i < utf8.size();) {
-        const size_t n = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-        const std::string character = utf8.substr(i, n);
-        i += n;
-        const ByteCount count = LegacyByteCount(character, CodePage::Gbk);
-        if (!count.ok()) continue;  // the code page lacks it
-        if (bytes + count.bytes > kLegacyNameMaxBytes) break;
-        bytes += count.bytes;
-        kept += character;
-    }
-    return QString::fromStdString(kept);
-}
+QString FitLegacyName(const QString& text) { return QString::fromStdString(FitName(text).text); }
 
 QString LegacyNameToText(std::string_view legacyBytes)
 {
-    std::string utf8;
-    while (!legacyBytes.empty()) {
-        const Converted all = DecodeText(legacyBytes, CodePage::Gbk);
-        if (all.ok()) {
-            utf8 += all.text;
-            break;
-        }
-        const size_t stop = std::min(all.errorOffset, legacyBytes.size());
-        const Converted head = DecodeText(legacyBytes.substr(0, stop), CodePage::Gbk);
-        if (head.ok()) utf8 += head.text;
-        utf8 += "\xEF\xBF\xBD";
-        legacyBytes.remove_prefix(std::min(stop + 1, legacyBytes.size()));
-    }
-    return QString::fromStdString(utf8);
+    return QString::fromStdString(DecodeLossy(legacyBytes, CodePage::Gbk, Unconvertible::Replace));
 }
 
 TfmEdit::TfmEdit(QWidget* parent) : QDialog(parent)
@@ -93,8 +61,7 @@ void TfmEdit::SetName(std::string_view legacyBytes)
 std::string TfmEdit::NameBytes() const
 {
     if (hasOriginal_ && Edit1->text() == originalText_) return originalBytes_;
-    const Converted bytes = EncodeText(FitLegacyName(Edit1->text()).toStdString(), CodePage::Gbk);
-    return bytes.ok() ? bytes.text : std::string();
+    return FitName(Edit1->text()).bytes;
 }
 
 void TfmEdit::Edit1Edited(const QString& text)

@@ -1,5 +1,7 @@
 #include "analyzer/app/windows/legacy_text_validator.h"
 
+#include <string>
+
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -7,14 +9,15 @@ namespace velmora {
 QValidator::State TLegacyTextValidator::validate(QString& input, int&) const
 {
     constexpr char32_t kReplacementChar = 0xFFFD;
-    // Half a surrogate pair would reach the code page as '?': take the text
-    // whole only when it is sound, else by its characters (a half reads U+FFFD).
-    if (input.isValidUtf16() && EncodeText(input.toStdString(), CodePage::Gbk)) return Acceptable;
+    // Read by its characters, half a surrogate pair is U+FFFD; as UTF-8 from
+    // the QString whole it would reach the code page as '?'.
+    std::u32string characters;
     for (const char32_t c : input.toUcs4()) {
-        if (c == kReplacementChar && replacement_ == ReplacementChar::Passes) continue;
-        if (!EncodeText(QString::fromUcs4(&c, 1).toStdString(), CodePage::Gbk)) return Invalid;
+        if (c != kReplacementChar || replacement_ == ReplacementChar::Refused) characters += c;
     }
-    return Acceptable;
+    const std::string utf8 = QString::fromUcs4(characters.data(), static_cast<qsizetype>(characters.size())).toStdString();
+    const Fitted fit = EncodeFitting(utf8, std::string::npos, CodePage::Gbk, Unconvertible::Skip);
+    return fit.unconvertible == 0 ? Acceptable : Invalid;
 }
 
 }  // namespace velmora

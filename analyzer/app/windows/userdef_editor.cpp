@@ -8,39 +8,12 @@
 
 namespace velmora {
 
-namespace {
-
-// GBK as Windows writes it: a byte below 0x81 stands alone, any other leads a pair.
-size_t GbkCharLength(unsigned char lead) { return lead < 0x81 ? 1 : 2; }
-
-// The GBK form of the characters of `text` the code page has, in order.
-std::string EncodableBytes(const QString& text)
-{
-    const std::string utf8 = text.toStdString();
-    if (const Converted all = EncodeText(utf8, CodePage::Gbk)) return all.text;
-    std::string bytes;
-    for (const char32_t c : text.toUcs4()) {
-        const Converted one = EncodeText(QString::fromUcs4(&c, 1).toStdString(), CodePage::Gbk);
-        if (one) bytes += one.text;
-    }
-    return bytes;
-}
-
-}  // namespace
-
 std::string LegacyTextBytes(const QString& text, size_t maxBytes)
 {
-    const std::string bytes = EncodableBytes(text);
-    size_t kept = 0;
-    while (kept < bytes.size()) {
-        const size_t n = GbkCharLength(static_cast<unsigned char>(bytes[kept]));
-        if (kept + n > maxBytes || kept + n > bytes.size()) break;
-        kept += n;
-    }
-    return bytes.substr(0, kept);
+    return EncodeFitting(text.toStdString(), maxBytes, CodePage::Gbk, Unconvertible::Skip).bytes;
 }
 
-size_t LegacyTextLength(const QString& text) { return EncodableBytes(text).size(); }
+size_t LegacyTextLength(const QString& text) { return LegacyTextBytes(text, std::string::npos).size(); }
 
 QString UserDefNameText(std::string_view legacyName) { return LegacyNameToText(legacyName); }
 
