@@ -18,7 +18,7 @@
 #include "e2e/program_rig.h"
 #include "e2e/trace_follower.h"
 #include "platform/message_bus.h"
-#include "platform/tests/other_user.h"
+#include "platform/tests/child_process.h"
 #include "tools/board_frames/board_frames.h"
 
 namespace velmora {

@@ -12,8 +12,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "other_user.h"
+#include "platform/tests/child_process.h"
 #include "platform/message_bus.h"
+#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -22,18 +23,9 @@ namespace fs = std::filesystem;
 
 class MessageBusSocket : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() / ("bus-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        dir = (root / "velmora-bus").string();
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    fs::path root;
-    std::string dir;
+    ScratchFolder scratch{"bus"};
+    const fs::path root{scratch.Path()};
+    const std::string dir{(root / "velmora-bus").string()};
 };
 
 int AcceptOne(int listenFd, int waitMs)
@@ -229,7 +221,7 @@ TEST_F(MessageBusSocket, UnsafeFoldersAreUsedByNoSide)
     if (CanActAsOtherUser()) {  // only root can hand a folder to someone else
         BusListenResult listening = ListenOnBus(dir, "Tandrel");
         ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
-        ASSERT_EQ(::chown(dir.c_str(), kOtherUid, kOtherGid), 0);
+        ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
         std::string error;
         EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 300, &error));
         EXPECT_NE(error.find("belongs to another user (uid 65534)"), std::string::npos) << error;
@@ -352,7 +344,7 @@ TEST_F(MessageBusSocket, ASocketFileOfAnotherUserIsRefused)
     if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
     BusListenResult listening = ListenOnBus(dir, "Tandrel");
     ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
-    ASSERT_EQ(::chown(listening.path.c_str(), kOtherUid, kOtherGid), 0);
+    ASSERT_EQ(::chown(listening.path.c_str(), kNobody, kNobody), 0);
     std::string error;
     EXPECT_FALSE(BusWindowExists(dir, "Tandrel", &error));
     EXPECT_NE(error.find("belongs to another user (uid 65534)"), std::string::npos) << error;

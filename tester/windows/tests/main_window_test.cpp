@@ -31,6 +31,7 @@
 #include "tester/windows/tandrel_windows.h"
 #include "tester/windows/tester_quit.h"
 #include "tester_fakes.h"
+#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -41,9 +42,6 @@ class TandrelWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("tandrel-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         fs::create_directories(dir / "bus");
         ::chmod((dir / "bus").c_str(), 0700);
         services.prompts = &prompts;
@@ -62,7 +60,6 @@ protected:
     void TearDown() override
     {
         windows.reset();
-        fs::remove_all(dir);
     }
 
     // One pixel in: QTest takes (0, 0) for "the middle of the widget".
@@ -91,7 +88,8 @@ protected:
     }
     std::atomic<bool> answered{false};  // the last SendCode has its answer (or its time-out)
 
-    fs::path dir;
+    ScratchFolder scratch{"tandrel"};
+    const fs::path dir{scratch.Path()};
     FakePrompts prompts;
     FakeOpener opener;
     FakeClock clock;

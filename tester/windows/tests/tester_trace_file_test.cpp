@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tester/windows/tester_trace_file.h"
+#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -21,8 +22,8 @@ long long NowNs()
 
 TEST(TesterTraceFile, AppendsOneStampedLinePerEventAfterWhatIsThere)
 {
-    const fs::path path = fs::temp_directory_path() / ("tandrel-trace-" + std::to_string(::getpid()));
-    fs::remove(path);
+    const ScratchFolder scratch("tandrel-trace");
+    const fs::path path = scratch.File("trace");
     { std::ofstream(path) << "earlier line\n"; }
     const long long before = NowNs();
     {
@@ -61,7 +62,6 @@ TEST(TesterTraceFile, AppendsOneStampedLinePerEventAfterWhatIsThere)
         last = ns;
     }
     EXPECT_FALSE(std::getline(in, line)) << line;
-    fs::remove(path);
 }
 
 TEST(TesterTraceFile, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten)

@@ -12,7 +12,6 @@ namespace {
 
 using testing::Capture;
 using testing::ReadFixture;
-using testing::ScratchFolder;
 
 TEST(HistoryStoreTest, FixtureOfThreeRecords)
 {
