@@ -289,6 +289,9 @@ TEST_F(UserDefEditor, FiveHundredFormatsCanExist)
     EXPECT_EQ(services.messages.size(), 1);
 }
 
+// Each box hands what was typed to its own field of the selected format, and
+// keeps it as typed. The timings go to the store as text (what it makes of
+// odd numbers is the store's test); name and division are encoded here.
 TEST_F(UserDefEditor, EachBoxStoresItsField)
 {
     const std::string name60(60, 'n');
@@ -297,18 +300,19 @@ TEST_F(UserDefEditor, EachBoxStoresItsField)
     struct Case {
         int tag;
         QString typed;
+        // Null: the field holds what the store makes of the typed text.
         std::function<bool(const TUserDefFormat&)> stored;
         const char* label;  // MyLabel1 afterwards, or null when untouched
     };
     const Case cases[] = {
-        {kLeadMark, "9000", [](const TUserDefFormat& f) { return f.LeadMark == 9000; }, nullptr},
-        {kLeadSpace, "-4500", [](const TUserDefFormat& f) { return f.LeadSpace == -4500; }, nullptr},
-        {kLeadTol, "$1F", [](const TUserDefFormat& f) { return f.LeadTolerance == 31; }, nullptr},
-        {kZeroMark, "56x", [](const TUserDefFormat& f) { return f.ZeroMark == -1; }, nullptr},
-        {kZeroSpace, "", [](const TUserDefFormat& f) { return f.ZeroSpace == -1; }, nullptr},
-        {kOneMark, "1.5", [](const TUserDefFormat& f) { return f.OneMark == -1; }, nullptr},
-        {kOneSpace, "99999999999", [](const TUserDefFormat& f) { return f.OneSpace == -1; }, nullptr},
-        {kBitTol, " 200", [](const TUserDefFormat& f) { return f.BitTolerance == 200; }, nullptr},
+        {kLeadMark, "9000", nullptr, nullptr},
+        {kLeadSpace, "-4500", nullptr, nullptr},
+        {kLeadTol, "$1F", nullptr, nullptr},
+        {kZeroMark, "56x", nullptr, nullptr},
+        {kZeroSpace, "", nullptr, nullptr},
+        {kOneMark, "1.5", nullptr, nullptr},
+        {kOneSpace, "99999999999", nullptr, nullptr},
+        {kBitTol, " 200", nullptr, nullptr},
         {kName, QString::fromStdString(name60), [&](const TUserDefFormat& f) { return f.NameBytes() == name60.substr(0, 47); },
          nullptr},
         {kName, straddle,
@@ -325,8 +329,15 @@ TEST_F(UserDefEditor, EachBoxStoresItsField)
         Select(1);
         const TUserDefFormat other = Stored(0);
         const QString label = m.MyLabel1->Caption();
+        TUserDefStore expected;
+        expected.Assign(m.FUserDefs.Contents());
         Type(c.tag, c.typed);
-        EXPECT_TRUE(c.stored(Stored(1)));
+        if (c.stored) {
+            EXPECT_TRUE(c.stored(Stored(1)));
+        } else {
+            ASSERT_TRUE(expected.StoreEditedField(1, c.tag, c.typed.toStdString()));
+            EXPECT_EQ(Stored(1), *expected.Format(1));
+        }
         EXPECT_EQ(Stored(0), other);
         EXPECT_EQ(Box(c.tag)->text(), c.typed);  // the box keeps what was typed
         EXPECT_EQ(m.MyLabel1->Caption(), c.label ? QString::fromLatin1(c.label) : label);
