@@ -16,23 +16,17 @@
 #include "analyzer/app/windows/result_lists.h"
 #include "analyzer/app/windows/userdef_editor.h"
 #include "fm_main_fakes.h"
+#include "tools/board_frames/board_frames.h"
 
 namespace velmora {
 namespace {
 
 enum Tag { kLeadMark, kLeadSpace, kLeadTol, kZeroMark, kZeroSpace, kOneMark, kOneSpace, kBitTol, kName, kDivision };
 
-// 9000/4500 lead, 560 marks, 560 or 1690 spaces, bytes LSB first, a closing mark.
-std::vector<int32_t> PulseDistance(std::initializer_list<uint8_t> bytes)
+// A uPD6121G key press: custom code 0xFF00, key 0x12, sent as 00 FF 12 ED.
+std::vector<int32_t> NecKeyPress()
 {
-    std::vector<int32_t> d = {9000, 4500};
-    for (uint8_t b : bytes)
-        for (int i = 0; i < 8; ++i) {
-            d.push_back(560);
-            d.push_back(((b >> i) & 1) ? 1690 : 560);
-        }
-    d.push_back(560);
-    return d;
+    return Upd6121Durations(0xFF00, 0x12);
 }
 
 TUserDefFormat NamedFormat(std::string_view name, bool autoDecode = false)
@@ -161,14 +155,14 @@ TEST_F(UserDefEditor, ATypedFormatDecodesACaptureThroughTheRoad)
 
     m.CheckBox2->SetCheck(false);  // the chosen format only
     m.cmbUserDefDecode->setCurrentIndex(0);
-    m.AddSamplerCapture(PulseDistance({0x00, 0xFF, 0x12, 0xED}));
+    m.AddSamplerCapture(NecKeyPress());
     EXPECT_EQ(m.FUserDefResult, "00 FF 12 ED ");
     ASSERT_EQ(m.ListBox1->Lines().size(), 1u);
     EXPECT_EQ(m.ListBox1->Lines()[0].rfind("我的格式: 00 FF 12 ED", 0), 0u) << m.ListBox1->Lines()[0];
 
     // A change on the page reaches the next capture: most significant first now.
     m.CheckBox3->MyClick();
-    m.AddSamplerCapture(PulseDistance({0x00, 0xFF, 0x12, 0xED}));
+    m.AddSamplerCapture(NecKeyPress());
     EXPECT_EQ(m.FUserDefResult, "00 FF 48 B7 ");
 }
 
@@ -183,7 +177,7 @@ TEST_F(UserDefEditor, AutomaticDecodingFollowsTheListsMarksAtOnce)
     TfmMain& m = Open();
     m.CheckBox2->SetCheck(true);
     m.cmbUserDefDecode->setCurrentIndex(0);
-    const std::vector<int32_t> capture = PulseDistance({0x00, 0xFF, 0x12, 0xED});
+    const std::vector<int32_t> capture = NecKeyPress();
 
     m.AddSamplerCapture(capture);  // nothing marked: nothing decoded
     EXPECT_EQ(m.cmbUserDefDecode->currentIndex(), 0);
