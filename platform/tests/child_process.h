@@ -371,7 +371,7 @@ inline void ChildProcess::CloseStdin()
 
 inline std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = child_process_detail::Clock::now() + timeout;
     while (true) {
         const size_t end = pending_.find('\n');
         if (end != std::string::npos) {
@@ -405,7 +405,7 @@ inline bool ChildProcess::Signal(int signal) const
 inline std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout)
 {
     if (pid_ <= 0) return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = child_process_detail::Clock::now() + timeout;
     while (true) {
         int status = 0;
         const pid_t done = ::waitpid(pid_, &status, WNOHANG);
@@ -420,7 +420,7 @@ inline std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout)
             pid_ = -1;
             return std::nullopt;
         }
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        if (child_process_detail::Clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }

@@ -12,8 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/tests/child_process.h"
 #include "platform/message_bus.h"
+#include "platform/tests/child_process.h"
 #include "platform/tests/scratch_folder.h"
 
 namespace velmora {

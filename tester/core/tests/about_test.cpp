@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "platform/tests/scratch_folder.h"
 #include "tester/core/cpu_speed.h"
 #include "tester/core/system_info_program.h"
-#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "platform/atomic_file.h"
 #include "platform/tests/child_process.h"
-#include "tester/core/pass_counter.h"
 #include "platform/tests/scratch_folder.h"
+#include "tester/core/pass_counter.h"
 
 namespace velmora {
 namespace {

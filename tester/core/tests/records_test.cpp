@@ -9,9 +9,9 @@
 
 #include "platform/atomic_file.h"
 #include "platform/tests/child_process.h"
+#include "platform/tests/scratch_folder.h"
 #include "tester/core/cod_file.h"
 #include "tester/core/text_field.h"
-#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {

@@ -23,6 +23,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/message_bus.h"
+#include "platform/tests/scratch_folder.h"
 #include "tester/core/cod_file.h"
 #include "tester/core/ir_code_message.h"
 #include "tester/core/key_grid.h"
@@ -31,7 +32,6 @@
 #include "tester/windows/tandrel_windows.h"
 #include "tester/windows/tester_quit.h"
 #include "tester_fakes.h"
-#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "tester/windows/tester_trace_file.h"
 #include "platform/tests/scratch_folder.h"
+#include "tester/windows/tester_trace_file.h"
 
 namespace velmora {
 namespace {

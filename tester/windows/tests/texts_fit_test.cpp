@@ -14,9 +14,9 @@
 #include <QStyleOptionButton>
 #include <filesystem>
 
+#include "platform/tests/scratch_folder.h"
 #include "tester/windows/tandrel_windows.h"
 #include "tester_fakes.h"
-#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {
