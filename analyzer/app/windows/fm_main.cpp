@@ -136,7 +136,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     ColorSettings = new TColorSettings(*this);
     Language = new TLanguageSwitch(*this);
 
-    // 100 %, set without the change handler (none is bound yet).
+    // The zoom at 100 %, set without the change handler (none is bound yet).
     {
         const QSignalBlocker block(cmbZoom);
         cmbZoom->setCurrentIndex(5);
@@ -152,7 +152,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     BindUserDefEditor();
     SyncUserDefLists();
 
-    // The settings last, so every list they select in is filled.
+    // The settings after the lists, so that every list they select in is filled.
     LoadSettingsFile();
     // No user format is selected yet: the editor starts empty.
     lbUserDefDecodeClick();
