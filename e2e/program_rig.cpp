@@ -1,12 +1,9 @@
 #include "e2e/program_rig.h"
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -82,13 +79,11 @@ bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys
 
 ProgramRig::ProgramRig() : programs_(BuiltPrograms::Find())
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/velmora-e2e-XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
-        error_ = "cannot create a folder from " + pattern;
+    if (scratch_.Path().empty()) {
+        error_ = "cannot create a folder for the rig";
         return;
     }
-    root_ = pattern;
+    root_ = scratch_.Path();
     for (const char* sub : {"velmora", "tandrel", "run", "home", "home/.config", "home/.cache", "home/.local"}) {
         std::error_code ec;
         fs::create_directories(fs::path(root_) / sub, ec);
@@ -119,10 +114,6 @@ ProgramRig::~ProgramRig()
     velmora.Kill();
     tandrel.Kill();
     emulator.Kill();
-    if (!root_.empty()) {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
 }
 
 std::vector<std::string> ProgramRig::Environment(const std::vector<std::string>& extra) const
@@ -212,40 +203,15 @@ bool ProgramRig::RunProgramsAs(int user)
 
 namespace {
 
-// `probe` in a child running as `user`: its result comes back through a pipe.
+// `probe` in a child running as `user` (-1: here): its answer comes back as text.
 std::optional<int64_t> AsUser(int user, const std::function<std::optional<int64_t>()>& probe)
 {
-    if (user < 0) return probe();
-    int fds[2];
-    if (::pipe(fds) != 0) return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return std::nullopt;
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        const auto id = static_cast<uid_t>(user);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(2);
+    const std::optional<std::string> reply = RunAs(user, [&] {
         const std::optional<int64_t> result = probe();
-        uint8_t reply[9] = {result ? uint8_t{1} : uint8_t{0}};
-        const int64_t value = result.value_or(0);
-        std::memcpy(reply + 1, &value, sizeof value);
-        ::_exit(::write(fds[1], reply, sizeof reply) == static_cast<ssize_t>(sizeof reply) ? 0 : 3);
-    }
-    ::close(fds[1]);
-    uint8_t reply[9] = {};
-    size_t got = 0;
-    for (ssize_t n; got < sizeof reply && (n = ::read(fds[0], reply + got, sizeof reply - got)) > 0;)
-        got += static_cast<size_t>(n);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (got != sizeof reply || reply[0] == 0) return std::nullopt;
-    int64_t value = 0;
-    std::memcpy(&value, reply + 1, sizeof value);
-    return value;
+        return result ? "=" + std::to_string(*result) : std::string();
+    });
+    if (!reply || reply->size() < 2 || reply->front() != '=') return std::nullopt;
+    return std::strtoll(reply->c_str() + 1, nullptr, 10);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/child_process.h"
+#include "platform/tests/child_process.h"
+#include "platform/tests/scratch_folder.h"
 #include "tester/core/ir_info.h"
 
 namespace velmora {
@@ -79,7 +80,8 @@ public:
     int busUser = -1;
 
     // A command the two programs are started through, as in
-    // {"/usr/bin/setpriv", "--reuid=65534", ..., "--"}; empty: none.
+    // {"/usr/bin/prlimit", "--fsize=16384:16384", "--"}; empty: none. The
+    // account they run as is RunProgramsAs's.
     std::vector<std::string> launcher;
 
     ChildProcess emulator;
@@ -95,6 +97,8 @@ private:
     std::vector<std::string> Environment(const std::vector<std::string>& extra) const;
 
     BuiltPrograms programs_;
+    // Closed to others until RunProgramsAs opens it.
+    ScratchFolder scratch_{"velmora-e2e", 0700};
     std::string root_;
     std::string error_;
     int user_ = -1;

@@ -18,7 +18,8 @@
 #include "e2e/program_rig.h"
 #include "e2e/trace_follower.h"
 #include "platform/message_bus.h"
-#include "platform/tests/other_user.h"
+#include "platform/tests/child_process.h"
+#include "platform/tests/second_user_trap.h"
 #include "tools/board_frames/board_frames.h"
 
 namespace velmora {
@@ -105,39 +106,8 @@ TEST_F(HostileBus, AFolderMadeFirstByAnotherUserIsRefusedByBothProgramsAndTheSen
     const std::string run = rig.Root() + "/run";
     ::chmod(rig.Root().c_str(), 0711);
     ::chmod(run.c_str(), 01777);
-    int ready[2];
-    int done[2];
-    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
-    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
-    const std::string bus = rig.BusDir();
-    const pid_t trap = ForkChild([&] {
-        ::close(ready[0]);
-        ::close(done[1]);
-        if (!BecomeOtherUser() || ::mkdir(bus.c_str(), 0777) != 0 || ::chmod(bus.c_str(), 0777) != 0) return 100;
-        std::vector<pollfd> polls = {{done[0], POLLIN, 0}};
-        for (const char* title : {"Tandrel", "Velmora"}) {
-            const std::string path = bus + "/" + title;
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un addr{};
-            addr.sun_family = AF_UNIX;
-            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-            if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) return 101;
-            ::chmod(path.c_str(), 0777);
-            polls.push_back({fd, POLLIN, 0});
-        }
-        (void)!::write(ready[1], "r", 1);
-        int connections = 0;  // the exit code: what reached the trap
-        while (::poll(polls.data(), polls.size(), 60000) > 0 && polls[0].revents == 0)
-            for (size_t i = 1; i < polls.size(); ++i)
-                if (polls[i].revents) {
-                    ::close(::accept(polls[i].fd, nullptr, nullptr));
-                    ++connections;
-                }
-        return connections;
-    });
-    ::close(ready[1]);
-    ::close(done[0]);
-    ASSERT_TRUE(WaitForByte(ready[0], 5000)) << "the second user's child did not start";
+    SecondUserTrap trap;
+    ASSERT_TRUE(trap.Set(rig.BusDir())) << "the second user's child did not start";
 
     ASSERT_TRUE(rig.StartTandrel(layout, tracePath)) << rig.SetupError();
     EXPECT_TRUE(LogSays("tandrel", "belongs to another user (uid 65534)")) << rig.Logs();
@@ -157,9 +127,7 @@ TEST_F(HostileBus, AFolderMadeFirstByAnotherUserIsRefusedByBothProgramsAndTheSen
     EXPECT_NE(ReadAll(options.stderrPath).find("belongs to another user (uid 65534)"), std::string::npos)
         << ReadAll(options.stderrPath);
 
-    ::close(done[1]);
-    EXPECT_EQ(WaitChild(trap, 5s), 0) << "connections reached the other user's sockets";
-    ::close(ready[0]);
+    EXPECT_EQ(trap.Sprung(5s), 0) << "connections reached the other user's sockets";
 }
 
 // A program of ours opens 18,000 connections from six processes against one

@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto kWait = 20s;
-constexpr uid_t kNobody = 65534;
-constexpr const char* kSetpriv = "/usr/bin/setpriv";
 constexpr const char* kPrlimit = "/usr/bin/prlimit";
 
 std::string Read(const std::string& path)
@@ -121,16 +119,10 @@ TEST_F(FileLayer, VelmoraAsAnOrdinaryUserLeavesStoresItCannotReadOrWrite)
     ProgramRig rig;
     ASSERT_EQ(rig.SetupError(), "");
     if (::geteuid() == 0) {
-        if (::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no " << kSetpriv << " to run Velmora as nobody";
-        rig.launcher = {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-        rig.busUser = kNobody;
-        // The folders become nobody's; the programs and files of the build stay as they are.
-        for (const auto& entry : fs::recursive_directory_iterator(rig.Root())) {
-            if (entry.is_directory()) {
-                ASSERT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0);
-            }
-        }
-        ASSERT_EQ(::chown(rig.Root().c_str(), kNobody, kNobody), 0);
+        ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
+        // Its program folder becomes nobody's, so that the close can write
+        // ir.ini there; the program and the files of the build stay as they are.
+        ASSERT_EQ(::chown(rig.VelmoraDir().c_str(), kNobody, kNobody), 0);
     }
     struct Store {
         const char* name;

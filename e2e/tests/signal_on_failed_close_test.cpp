@@ -21,7 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kNobody = 65534;
 // Generous for the sanitizer build; a program that waits on a box never ends.
 constexpr auto kStart = 20s;
 constexpr auto kEnd = 10s;

@@ -11,7 +11,8 @@
 #include <fstream>
 
 #include "platform/atomic_file.h"
-#include "platform/tests/as_nobody.h"
+#include "platform/tests/child_process.h"
+#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -20,15 +21,6 @@ namespace fs = std::filesystem;
 
 class AtomicFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("atomic-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string Path(const std::string& name) const { return (dir / name).string(); }
     void Put(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
     std::string Get(const std::string& name) const
@@ -46,7 +38,8 @@ protected:
     // The folder handed to nobody, for the parts that run as nobody.
     void GiveToNobody() const { ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0); }
 
-    fs::path dir;
+    ScratchFolder scratch{"atomic"};
+    const fs::path dir{scratch.Path()};
 };
 
 TEST_F(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary)

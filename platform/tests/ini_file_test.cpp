@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/ini_file.h"
+#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -325,9 +326,8 @@ TEST(IniFile, ErasesSectionsAndKeys)
 TEST(IniFile, LoadsAndSavesFiles)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("ini-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const ScratchFolder scratch("ini");
+    const fs::path dir = scratch.Path();
     const std::string path = (dir / "Tandrel.ini").string();
 
     IniFile ini;
@@ -349,7 +349,6 @@ TEST(IniFile, LoadsAndSavesFiles)
     EXPECT_EQ(again.Load((dir / "fifo.ini").string(), &error), IniFile::LoadResult::Unreadable);
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     EXPECT_FALSE(ini.Save((dir / "no" / "such").string(), &error));
-    fs::remove_all(dir);
 }
 
 }  // namespace

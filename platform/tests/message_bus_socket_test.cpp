@@ -12,8 +12,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "other_user.h"
 #include "platform/message_bus.h"
+#include "platform/tests/child_process.h"
+#include "platform/tests/scratch_folder.h"
+#include "platform/tests/second_user_trap.h"
 
 namespace velmora {
 namespace {
@@ -22,18 +24,9 @@ namespace fs = std::filesystem;
 
 class MessageBusSocket : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() / ("bus-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        dir = (root / "velmora-bus").string();
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    fs::path root;
-    std::string dir;
+    ScratchFolder scratch{"bus"};
+    const fs::path root{scratch.Path()};
+    const std::string dir{(root / "velmora-bus").string()};
 };
 
 int AcceptOne(int listenFd, int waitMs)
@@ -229,7 +222,7 @@ TEST_F(MessageBusSocket, UnsafeFoldersAreUsedByNoSide)
     if (CanActAsOtherUser()) {  // only root can hand a folder to someone else
         BusListenResult listening = ListenOnBus(dir, "Tandrel");
         ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
-        ASSERT_EQ(::chown(dir.c_str(), kOtherUid, kOtherGid), 0);
+        ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
         std::string error;
         EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 300, &error));
         EXPECT_NE(error.find("belongs to another user (uid 65534)"), std::string::npos) << error;
@@ -245,39 +238,8 @@ TEST_F(MessageBusSocket, AFolderMadeFirstByAnotherUserIsRefusedAndGetsNothing)
 {
     if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
     ::chmod(root.c_str(), 01777);  // like /tmp
-    int ready[2];
-    int done[2];
-    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
-    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
-    const pid_t trap = ForkChild([&] {
-        ::close(ready[0]);
-        ::close(done[1]);
-        if (!BecomeOtherUser() || ::mkdir(dir.c_str(), 0777) != 0 || ::chmod(dir.c_str(), 0777) != 0) return 100;
-        pollfd polls[3] = {{done[0], POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
-        for (int i = 0; i < 2; ++i) {
-            const std::string path = dir + (i == 0 ? "/Tandrel" : "/Velmora");
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un addr{};
-            addr.sun_family = AF_UNIX;
-            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-            if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) return 101;
-            ::chmod(path.c_str(), 0777);
-            polls[i + 1].fd = fd;
-        }
-        (void)!::write(ready[1], "r", 1);
-        int connections = 0;  // the exit code: what reached the trap
-        while (::poll(polls, 3, 10000) > 0 && polls[0].revents == 0) {
-            for (int i = 1; i < 3; ++i)
-                if (polls[i].revents) {
-                    ::close(::accept(polls[i].fd, nullptr, nullptr));
-                    ++connections;
-                }
-        }
-        return connections;
-    });
-    ::close(ready[1]);
-    ::close(done[0]);
-    ASSERT_TRUE(WaitForByte(ready[0], 5000)) << "the second user's child did not start";
+    SecondUserTrap trap;
+    ASSERT_TRUE(trap.Set(dir)) << "the second user's child did not start";
 
     std::string error;
     for (const char* title : {"Tandrel", "Velmora"}) {
@@ -290,9 +252,7 @@ TEST_F(MessageBusSocket, AFolderMadeFirstByAnotherUserIsRefusedAndGetsNothing)
         EXPECT_EQ(listening.status, BusListenStatus::kFailed);
         EXPECT_NE(listening.error.find("belongs to another user"), std::string::npos) << listening.error;
     }
-    ::close(done[1]);
-    EXPECT_EQ(WaitChild(trap, std::chrono::seconds(5)), 0) << "connections reached the other user's sockets";
-    ::close(ready[0]);
+    EXPECT_EQ(trap.Sprung(std::chrono::seconds(5)), 0) << "connections reached the other user's sockets";
 }
 
 // In a folder of ours only root could place such a window; the check on the
@@ -352,7 +312,7 @@ TEST_F(MessageBusSocket, ASocketFileOfAnotherUserIsRefused)
     if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
     BusListenResult listening = ListenOnBus(dir, "Tandrel");
     ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
-    ASSERT_EQ(::chown(listening.path.c_str(), kOtherUid, kOtherGid), 0);
+    ASSERT_EQ(::chown(listening.path.c_str(), kNobody, kNobody), 0);
     std::string error;
     EXPECT_FALSE(BusWindowExists(dir, "Tandrel", &error));
     EXPECT_NE(error.find("belongs to another user (uid 65534)"), std::string::npos) << error;

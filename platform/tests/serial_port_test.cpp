@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/serial_port.h"
+#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -144,13 +145,13 @@ TEST(TermiosSerialPort, RefusesWhatIsNoSerialDevice)
     EXPECT_FALSE(port.Open("/dev/velmora-no-such-device", &error));
     EXPECT_NE(error.find("velmora-no-such-device"), std::string::npos);
 
-    char path[] = "/tmp/velmora-serial-XXXXXX";
-    const int fd = ::mkstemp(path);
+    const ScratchFolder scratch("serial");
+    const std::string path = scratch.File("plain-file");
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
     ASSERT_GE(fd, 0);
     ::close(fd);
     EXPECT_FALSE(port.Open(path, &error));
     EXPECT_FALSE(port.IsOpen());
-    std::remove(path);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/sound_player.h"
+#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -57,8 +58,6 @@ class RecordedSound : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("sound-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
         out = dir / "played.raw";
         const fs::path conf = dir / "asound.conf";
         std::ofstream(conf) << "pcm.!default { type file slave.pcm { type null } file \"" << out.string()
@@ -70,9 +69,10 @@ protected:
     {
         if (oldConfig.empty()) unsetenv("ALSA_CONFIG_PATH");
         else setenv("ALSA_CONFIG_PATH", oldConfig.c_str(), 1);
-        fs::remove_all(dir);
     }
-    fs::path dir, out;
+    ScratchFolder scratch{"sound"};
+    const fs::path dir{scratch.Path()};
+    fs::path out;
     std::string oldConfig;
 };
 

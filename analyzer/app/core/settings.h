@@ -14,37 +14,38 @@
 namespace velmora {
 
 // One field per row of kSettingKeys, named after the control or lane property
-// it holds. Default-constructed: the defaults column. Combo indices are stored
-// as read (−1 when nothing is selected); a combo given an index outside its
-// items is left without a selection by the window.
+// it holds; its ir.ini key is that name unless the comment gives another.
+// Default-constructed: the defaults column. Combo indices are stored as read
+// (−1 when nothing is selected); a combo given an index outside its items is
+// left without a selection by the window.
 struct SettingsValues {
-    int32_t cmbLanguage = 0;
-    bool CheckBox1 = true;
-    bool CheckBox2 = true;
-    bool CheckBox5 = true;
-    bool MyCheckBox1 = true;
-    bool CheckBox6 = true;
-    std::string Edit4 = "1.0";
-    std::string Edit2 = "1.0";
-    std::string Edit7 = "200";
-    std::string Edit8 = "200";
-    int32_t cmbUserDefDecode = 0;
-    int32_t StdDecodeCmb = 0;
-    int32_t AirDecodeCmb = 0;
-    int32_t BoardMode = 2;  // gbBoardMode Tag
-    int32_t cmbPort = 0;
-    int32_t cmbBGColor = 15;
-    int32_t cmbGridColor = 1;
-    int32_t cmbWaveColor = 9;
+    int32_t cmbLanguage = 0;          // language index (ir.ini cmbLahguage)
+    bool CheckBox1 = true;            // standard formats: try each in turn (off: the chosen one)
+    bool CheckBox2 = true;            // user formats: try each marked one (off: the chosen one)
+    bool CheckBox5 = true;            // speak the result
+    bool MyCheckBox1 = true;          // code analysis in the waveform lanes
+    bool CheckBox6 = true;            // air-conditioner "auto decode": kept, not read by the decoding
+    std::string Edit4 = "1.0";        // user formats: timing coefficient
+    std::string Edit2 = "1.0";        // standard formats: timing coefficient
+    std::string Edit7 = "200";        // averaging tolerance, us
+    std::string Edit8 = "200";        // standard decoding tolerance, us (shown, fixed)
+    int32_t cmbUserDefDecode = 0;     // the chosen user format (ir.ini UserDefDecode)
+    int32_t StdDecodeCmb = 0;         // the chosen standard format (ir.ini StdDecode)
+    int32_t AirDecodeCmb = 0;         // the chosen air-conditioner format (ir.ini AirDecode)
+    int32_t BoardMode = 2;            // the board's receiving mode: Tag of the gbBoardMode radio
+    int32_t cmbPort = 0;              // serial port, 0 is COM1 (ir.ini Port)
+    int32_t cmbBGColor = 15;          // colour indices into kBasicColors, one per
+    int32_t cmbGridColor = 1;         // part of the waveform (ir.ini [Color], the
+    int32_t cmbWaveColor = 9;         // key without "cmb")
     int32_t cmbFontColor = 0;
     int32_t cmbRulerColor = 1;
     int32_t cmbABColor = 1;
     int32_t cmbKeywordColor = 0;
     int32_t cmbHintColor = 11;
-    std::string Edit6 = "32";  // SepTime
-    std::array<int32_t, 4> SourceMode{1, 1, 1, 1};
-    std::array<bool, 4> ShowAverage{false, false, false, false};
-    bool Invert = false;
+    std::string Edit6 = "32";         // separation time, ms, sent to the board (ir.ini SepTime)
+    std::array<int32_t, 4> SourceMode{1, 1, 1, 1};         // each lane's mode ([Mode] ch1..ch4)
+    std::array<bool, 4> ShowAverage{false, false, false, false};  // each lane's averaging ([Average] ch1..ch4)
+    bool Invert = false;              // the lanes drawn with high and low swapped
 
     bool operator==(const SettingsValues&) const = default;
 };

@@ -71,7 +71,7 @@ void SelectIndex(QComboBox* combo, int32_t index)
 TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& appPath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), services_(services), about_(about)
 {
-    // 1. The designed layout.
+    // The controls at their designed places and sizes, centred on the screen.
     InitWindowResources();
     setObjectName("fmMain");
     QFont font(QStringLiteral("宋体"));
@@ -89,7 +89,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
         move(s.left() + at.X, s.top() + at.Y);
     }
 
-    // 2, 3. The gradient item backgrounds.
+    // The gradient behind the items of the format combos and the record lists.
     FComboItemBitmap = GradientBitmap(StdDecodeCmb->width(), 16);
     FListItemBitmap = GradientBitmap(lbLib->width(), lbLib->property("ItemHeight").toInt());
 
@@ -97,26 +97,29 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     const TRgbImage itemBitmap = RgbImageOf(FComboItemBitmap.convertToFormat(QImage::Format_RGB32));
     for (QComboBox* combo : {StdDecodeCmb, AirDecodeCmb, cmbUserDefDecode}) InstallFormatItemDrawing(*combo, itemBitmap);
 
-    // 4. The design size: the client height and the border above and below it.
+    // The size the layout was designed at: the client height and the border
+    // above and below it. The maximise button restores the window to it.
     FDesignWidth = width();
     FDesignHeight = Client->height() + 2 * kFrameWidth;
 
-    // 5. The program folder, ending in the separator.
+    // The program folder, ending in the separator: the stores and ini files
+    // are named by appending to it.
     FAppPath = appPath.empty() ? (QCoreApplication::applicationDirPath() + "/").toStdString() : appPath;
     if (FAppPath.back() != '/') FAppPath += '/';
 
-    // 6. No measuring markers.
+    // No measuring markers until the user sets one.
     FCursorA = FCursorB = -5;
 
-    // 7, 8. Title and hint timing.
+    // The window's title, the name other programs find it by. Hints keep Qt's own timing: nothing sets it here.
     setWindowTitle(QString::fromUtf8(kAnalyzerTitle));
 
-    // 9. The colour lists.
+    // The colour lists, filled before the settings select an entry in each.
     for (QComboBox* combo : {cmbBGColor, cmbGridColor, cmbWaveColor, cmbFontColor, cmbRulerColor, cmbABColor,
                              cmbKeywordColor, cmbHintColor})
         FillColorList(*combo);
 
-    // 10. The format lists; a duplicate name is reported and listed all the same.
+    // The standard and air-conditioner format lists; a duplicate name is
+    // reported and listed all the same.
     const TNoticeFn notice = [this](const std::string& text, const std::string& caption) {
         services_.ShowMessage(QString::fromStdString(text), QString::fromStdString(caption));
     };
@@ -126,7 +129,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     FillAirFormatNames(names, notice);
     FillCombo(AirDecodeCmb, names);
 
-    // 11. Empty lanes.
+    // Four empty lanes, then the helpers that work on them and on the pages.
     Channels = MakeChannels();
     BuildRoad();
     BuildRecordPages();
@@ -134,23 +137,25 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     ColorSettings = new TColorSettings(*this);
     Language = new TLanguageSwitch(*this);
 
-    // 12. 100 %, without the change handler (none is bound yet).
+    // The zoom at 100 %, set without the change handler (none is bound yet).
     {
         const QSignalBlocker block(cmbZoom);
         cmbZoom->setCurrentIndex(5);
     }
 
-    // 15, 16. The stores, each on its own.
+    // The stores, each loaded on its own: one that cannot be read leaves the
+    // others usable.
     LoadStores();
-    // 17. The lists as long as their stores, before the settings choose a format.
+    // The lists as long as their stores, before the settings choose a format
+    // (a stored index must find its item).
     SyncHistoryList();
     SyncLibraryList();
     BindUserDefEditor();
     SyncUserDefLists();
 
-    // 18. The settings.
+    // The settings after the lists, so that every list they select in is filled.
     LoadSettingsFile();
-    // 19. Nothing is selected yet: the editor starts empty.
+    // No user format is selected yet: the editor starts empty.
     lbUserDefDecodeClick();
 
     BuildTemplateExport();

@@ -15,7 +15,8 @@
 #include <unistd.h>
 
 #include "platform/qt/message_bus_listener.h"
-#include "platform/tests/other_user.h"
+#include "platform/tests/child_process.h"
+#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -24,14 +25,6 @@ namespace fs = std::filesystem;
 
 class BusListener : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() / ("listener-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        dir = (root / "bus").string();
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
 
     template <typename F>
     auto WhileServing(F&& work)
@@ -86,8 +79,8 @@ protected:
         });
     }
 
-    fs::path root;
-    std::string dir;
+    ScratchFolder scratch{"listener"};
+    const std::string dir{scratch.File("bus")};
 };
 
 TEST_F(BusListener, HandsFramesToTheHandlerAndDropsMalformedOnes)

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "platform/tests/scratch_folder.h"
 #include "tester/core/cpu_speed.h"
 #include "tester/core/system_info_program.h"
 
@@ -22,7 +23,8 @@ TEST(CpuSpeedLine, DividesCountsByMillisecondsTimesAThousand)
 TEST(SystemInfoProgram, FirstKnownProgramOnThePath)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("sysinfo-" + std::to_string(::getpid()));
+    const ScratchFolder scratch("sysinfo");
+    const fs::path dir = scratch.Path();
     fs::create_directories(dir / "a");
     fs::create_directories(dir / "b");
     EXPECT_EQ(FindSystemInfoProgram((dir / "a").string() + ":" + (dir / "b").string()), "NULL");
@@ -31,7 +33,6 @@ TEST(SystemInfoProgram, FirstKnownProgramOnThePath)
     EXPECT_EQ(FindSystemInfoProgram((dir / "a").string() + ":" + (dir / "b").string()), "NULL");  // not executable
     ::chmod(program.c_str(), 0755);
     EXPECT_EQ(FindSystemInfoProgram(":" + (dir / "a").string() + ":" + (dir / "b").string()), program.string());
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
-#include "platform/tests/as_nobody.h"
+#include "platform/tests/child_process.h"
+#include "platform/tests/scratch_folder.h"
 #include "tester/core/pass_counter.h"
 
 namespace velmora {
@@ -24,8 +25,8 @@ TEST(PassCounter, IniBesideTheProgram)
 
 TEST(PassCounter, ReadsZeroUnlessAWholeNumberIsStoredAndKeepsOtherLines)
 {
-    const fs::path dir = fs::temp_directory_path() / ("counter-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const ScratchFolder scratch("counter");
+    const fs::path dir = scratch.Path();
     const std::string ini = (dir / "Tandrel.ini").string();
     EXPECT_EQ(LoadTestCount(ini), 0);  // no file
 
@@ -67,7 +68,6 @@ TEST(PassCounter, ReadsZeroUnlessAWholeNumberIsStoredAndKeepsOtherLines)
         EXPECT_EQ(*failure, "");
         EXPECT_EQ(LoadTestCount(ini), 10);
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

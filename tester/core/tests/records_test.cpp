@@ -8,7 +8,8 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
-#include "platform/tests/as_nobody.h"
+#include "platform/tests/child_process.h"
+#include "platform/tests/scratch_folder.h"
 #include "tester/core/cod_file.h"
 #include "tester/core/text_field.h"
 
@@ -109,8 +110,6 @@ class CodFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("cod-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         head.FormWidth = 700;
         head.FormHeight = 500;
         SetFieldText(head.Number, "42", kNumberMax);
@@ -127,9 +126,8 @@ protected:
             info.Top = 8;
         }
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    std::filesystem::path dir;
+    ScratchFolder scratch{"cod"};
+    const std::filesystem::path dir{scratch.Path()};
     THeadInfo head;
     IrTable table{};
 };

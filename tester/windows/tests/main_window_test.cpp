@@ -24,6 +24,7 @@
 #include "platform/atomic_file.h"
 #include "platform/bus_contract.h"
 #include "platform/message_bus.h"
+#include "platform/tests/scratch_folder.h"
 #include "tester/core/cod_file.h"
 #include "tester/core/key_grid.h"
 #include "tester/core/pass_counter.h"
@@ -41,9 +42,6 @@ class TandrelWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("tandrel-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         fs::create_directories(dir / "bus");
         ::chmod((dir / "bus").c_str(), 0700);
         services.prompts = &prompts;
@@ -62,7 +60,6 @@ protected:
     void TearDown() override
     {
         windows.reset();
-        fs::remove_all(dir);
     }
 
     // One pixel in: QTest takes (0, 0) for "the middle of the widget".
@@ -91,7 +88,8 @@ protected:
     }
     std::atomic<bool> answered{false};  // the last SendCode has its answer (or its time-out)
 
-    fs::path dir;
+    ScratchFolder scratch{"tandrel"};
+    const fs::path dir{scratch.Path()};
     FakePrompts prompts;
     FakeOpener opener;
     FakeClock clock;

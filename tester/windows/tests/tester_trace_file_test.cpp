@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/tests/scratch_folder.h"
 #include "tester/windows/tester_trace_file.h"
 
 namespace velmora {
@@ -21,8 +22,8 @@ long long NowNs()
 
 TEST(TesterTraceFile, AppendsOneStampedLinePerEventAfterWhatIsThere)
 {
-    const fs::path path = fs::temp_directory_path() / ("tandrel-trace-" + std::to_string(::getpid()));
-    fs::remove(path);
+    const ScratchFolder scratch("tandrel-trace");
+    const fs::path path = scratch.File("trace");
     { std::ofstream(path) << "earlier line\n"; }
     const long long before = NowNs();
     {
@@ -61,7 +62,6 @@ TEST(TesterTraceFile, AppendsOneStampedLinePerEventAfterWhatIsThere)
         last = ns;
     }
     EXPECT_FALSE(std::getline(in, line)) << line;
-    fs::remove(path);
 }
 
 TEST(TesterTraceFile, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten)

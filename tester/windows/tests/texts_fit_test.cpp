@@ -14,6 +14,7 @@
 #include <QStyleOptionButton>
 #include <filesystem>
 
+#include "platform/tests/scratch_folder.h"
 #include "tester/windows/tandrel_windows.h"
 #include "tester_fakes.h"
 
@@ -45,9 +46,6 @@ class TesterTextsFit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("tandrel-texts-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         services.prompts = &prompts;
         services.opener = &opener;
         services.clock = &clock;
@@ -59,7 +57,6 @@ protected:
     void TearDown() override
     {
         windows.reset();
-        fs::remove_all(dir);
     }
 
     void Fault(const QWidget& w, const QString& text, const QString& why)
@@ -101,7 +98,8 @@ protected:
         window.hide();
     }
 
-    fs::path dir;
+    ScratchFolder scratch{"tandrel-texts"};
+    const fs::path dir{scratch.Path()};
     FakePrompts prompts;
     FakeOpener opener;
     FakeClock clock;

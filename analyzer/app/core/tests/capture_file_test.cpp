@@ -13,7 +13,6 @@ namespace {
 
 using testing::Capture;
 using testing::ReadFixture;
-using testing::ScratchFolder;
 
 TWaveRecord FixtureCapture()
 {

@@ -1,14 +1,13 @@
-// Fixture files and scratch folders for the record and store tests.
+// Fixture files and captures for the record and store tests.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "analyzer/app/core/wave_record.h"
 #include "platform/atomic_file.h"
+#include "platform/tests/scratch_folder.h"
 
 namespace velmora::testing {
 
@@ -21,26 +20,6 @@ inline Bytes ReadFixture(const std::string& name)
 {
     return ReadWholeFile(FixturePath(name)).bytes;
 }
-
-// A fresh folder, removed with everything in it at the end of the test.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string templ = (std::filesystem::temp_directory_path() / "velmora-records-XXXXXX").string();
-        path_ = ::mkdtemp(templ.data()) ? templ : std::string();
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 inline TWaveRecord Capture(std::initializer_list<int32_t> durations, uint8_t second = 0)
 {

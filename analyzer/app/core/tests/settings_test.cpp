@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "analyzer/app/core/settings.h"
+#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -121,21 +122,14 @@ TEST(SettingsLoad, HandWrittenValues)
 
 class SettingsFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("settings-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "ir.ini").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string Contents() const
     {
         const FileContents b = ReadWholeFile(path);
         return std::string(b.bytes.begin(), b.bytes.end());
     }
-    fs::path dir;
-    std::string path;
+    ScratchFolder scratch{"settings"};
+    const fs::path dir{scratch.Path()};
+    const std::string path{(dir / "ir.ini").string()};
 };
 
 TEST_F(SettingsFile, SaveKeepsOtherLinesAndUpdatesInPlace)

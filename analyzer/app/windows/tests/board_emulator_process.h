@@ -1,10 +1,13 @@
 // Starts the board emulator for a test and reads the pseudo-terminal it
-// prints; the process ends with the object.
+// prints; the process is killed when the object goes, whether or not it has
+// sent all it was asked to.
 #pragma once
 
-#include <cstdio>
+#include <chrono>
 #include <filesystem>
 #include <string>
+
+#include "platform/tests/child_process.h"
 
 namespace velmora {
 
@@ -16,18 +19,10 @@ public:
     // Sends `count` captures, one every `intervalMs`.
     TBoardEmulatorProcess(int intervalMs, int count)
     {
-        const std::string command = Program() + " --interval " + std::to_string(intervalMs) + " --count " +
-                                    std::to_string(count) + " 2>/dev/null";
-        child_ = ::popen(command.c_str(), "r");
-        char line[256] = {};
-        if (child_ && std::fgets(line, sizeof line, child_)) {
-            slave_ = line;
-            while (!slave_.empty() && (slave_.back() == '\n' || slave_.back() == '\r')) slave_.pop_back();
-        }
-    }
-    ~TBoardEmulatorProcess()
-    {
-        if (child_) ::pclose(child_);
+        SpawnOptions options;
+        options.argv = {Program(), "--interval", std::to_string(intervalMs), "--count", std::to_string(count)};
+        options.env = EnvironmentWith({});
+        if (child_.Start(options, nullptr)) slave_ = child_.ReadLine(std::chrono::seconds(20)).value_or("");
     }
     TBoardEmulatorProcess(const TBoardEmulatorProcess&) = delete;
     TBoardEmulatorProcess& operator=(const TBoardEmulatorProcess&) = delete;
@@ -36,7 +31,7 @@ public:
     const std::string& Slave() const { return slave_; }
 
 private:
-    FILE* child_ = nullptr;
+    ChildProcess child_;
     std::string slave_;
 };
 

@@ -16,23 +16,17 @@
 #include "analyzer/app/windows/result_lists.h"
 #include "analyzer/app/windows/userdef_editor.h"
 #include "fm_main_fakes.h"
+#include "tools/board_frames/board_frames.h"
 
 namespace velmora {
 namespace {
 
 enum Tag { kLeadMark, kLeadSpace, kLeadTol, kZeroMark, kZeroSpace, kOneMark, kOneSpace, kBitTol, kName, kDivision };
 
-// 9000/4500 lead, 560 marks, 560 or 1690 spaces, bytes LSB first, a closing mark.
-std::vector<int32_t> PulseDistance(std::initializer_list<uint8_t> bytes)
+// A uPD6121G key press: custom code 0xFF00, key 0x12, sent as 00 FF 12 ED.
+std::vector<int32_t> NecKeyPress()
 {
-    std::vector<int32_t> d = {9000, 4500};
-    for (uint8_t b : bytes)
-        for (int i = 0; i < 8; ++i) {
-            d.push_back(560);
-            d.push_back(((b >> i) & 1) ? 1690 : 560);
-        }
-    d.push_back(560);
-    return d;
+    return Upd6121Durations(0xFF00, 0x12);
 }
 
 TUserDefFormat NamedFormat(std::string_view name, bool autoDecode = false)
@@ -161,14 +155,14 @@ TEST_F(UserDefEditor, ATypedFormatDecodesACaptureThroughTheRoad)
 
     m.CheckBox2->SetCheck(false);  // the chosen format only
     m.cmbUserDefDecode->setCurrentIndex(0);
-    m.AddSamplerCapture(PulseDistance({0x00, 0xFF, 0x12, 0xED}));
+    m.AddSamplerCapture(NecKeyPress());
     EXPECT_EQ(m.FUserDefResult, "00 FF 12 ED ");
     ASSERT_EQ(m.ListBox1->Lines().size(), 1u);
     EXPECT_EQ(m.ListBox1->Lines()[0].rfind("我的格式: 00 FF 12 ED", 0), 0u) << m.ListBox1->Lines()[0];
 
     // A change on the page reaches the next capture: most significant first now.
     m.CheckBox3->MyClick();
-    m.AddSamplerCapture(PulseDistance({0x00, 0xFF, 0x12, 0xED}));
+    m.AddSamplerCapture(NecKeyPress());
     EXPECT_EQ(m.FUserDefResult, "00 FF 48 B7 ");
 }
 
@@ -183,7 +177,7 @@ TEST_F(UserDefEditor, AutomaticDecodingFollowsTheListsMarksAtOnce)
     TfmMain& m = Open();
     m.CheckBox2->SetCheck(true);
     m.cmbUserDefDecode->setCurrentIndex(0);
-    const std::vector<int32_t> capture = PulseDistance({0x00, 0xFF, 0x12, 0xED});
+    const std::vector<int32_t> capture = NecKeyPress();
 
     m.AddSamplerCapture(capture);  // nothing marked: nothing decoded
     EXPECT_EQ(m.cmbUserDefDecode->currentIndex(), 0);
@@ -289,6 +283,9 @@ TEST_F(UserDefEditor, FiveHundredFormatsCanExist)
     EXPECT_EQ(services.messages.size(), 1);
 }
 
+// Each box hands what was typed to its own field of the selected format, and
+// keeps it as typed. The timings go to the store as text (what it makes of
+// odd numbers is the store's test); name and division are encoded here.
 TEST_F(UserDefEditor, EachBoxStoresItsField)
 {
     const std::string name60(60, 'n');
@@ -297,18 +294,19 @@ TEST_F(UserDefEditor, EachBoxStoresItsField)
     struct Case {
         int tag;
         QString typed;
+        // Null: the field holds what the store makes of the typed text.
         std::function<bool(const TUserDefFormat&)> stored;
         const char* label;  // MyLabel1 afterwards, or null when untouched
     };
     const Case cases[] = {
-        {kLeadMark, "9000", [](const TUserDefFormat& f) { return f.LeadMark == 9000; }, nullptr},
-        {kLeadSpace, "-4500", [](const TUserDefFormat& f) { return f.LeadSpace == -4500; }, nullptr},
-        {kLeadTol, "$1F", [](const TUserDefFormat& f) { return f.LeadTolerance == 31; }, nullptr},
-        {kZeroMark, "56x", [](const TUserDefFormat& f) { return f.ZeroMark == -1; }, nullptr},
-        {kZeroSpace, "", [](const TUserDefFormat& f) { return f.ZeroSpace == -1; }, nullptr},
-        {kOneMark, "1.5", [](const TUserDefFormat& f) { return f.OneMark == -1; }, nullptr},
-        {kOneSpace, "99999999999", [](const TUserDefFormat& f) { return f.OneSpace == -1; }, nullptr},
-        {kBitTol, " 200", [](const TUserDefFormat& f) { return f.BitTolerance == 200; }, nullptr},
+        {kLeadMark, "9000", nullptr, nullptr},
+        {kLeadSpace, "-4500", nullptr, nullptr},
+        {kLeadTol, "$1F", nullptr, nullptr},
+        {kZeroMark, "56x", nullptr, nullptr},
+        {kZeroSpace, "", nullptr, nullptr},
+        {kOneMark, "1.5", nullptr, nullptr},
+        {kOneSpace, "99999999999", nullptr, nullptr},
+        {kBitTol, " 200", nullptr, nullptr},
         {kName, QString::fromStdString(name60), [&](const TUserDefFormat& f) { return f.NameBytes() == name60.substr(0, 47); },
          nullptr},
         {kName, straddle,
@@ -325,8 +323,15 @@ TEST_F(UserDefEditor, EachBoxStoresItsField)
         Select(1);
         const TUserDefFormat other = Stored(0);
         const QString label = m.MyLabel1->Caption();
+        TUserDefStore expected;
+        expected.Assign(m.FUserDefs.Contents());
         Type(c.tag, c.typed);
-        EXPECT_TRUE(c.stored(Stored(1)));
+        if (c.stored) {
+            EXPECT_TRUE(c.stored(Stored(1)));
+        } else {
+            ASSERT_TRUE(expected.StoreEditedField(1, c.tag, c.typed.toStdString()));
+            EXPECT_EQ(Stored(1), *expected.Format(1));
+        }
         EXPECT_EQ(Stored(0), other);
         EXPECT_EQ(Box(c.tag)->text(), c.typed);  // the box keeps what was typed
         EXPECT_EQ(m.MyLabel1->Caption(), c.label ? QString::fromLatin1(c.label) : label);

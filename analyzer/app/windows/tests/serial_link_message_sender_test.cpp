@@ -11,6 +11,7 @@
 #include "analyzer/app/windows/serial_link.h"
 #include "platform/bus_contract.h"
 #include "platform/qt/message_bus_listener.h"
+#include "platform/tests/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -29,10 +30,8 @@ TEST(SerialLinkWithMessageSender, ACaptureFileArrivesAsOneCapture)
     const std::vector<int32_t> expected(file.Record->Durations.begin(),
                                         file.Record->Durations.begin() + ValidLevelCount(*file.Record));
 
-    const fs::path root = fs::temp_directory_path() / ("sender-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    const std::string dir = (root / "bus").string();
+    const ScratchFolder scratch("sender");
+    const std::string dir = scratch.File("bus");
 
     std::vector<std::vector<int32_t>> captures;
     MessageBusListener listener([&](const BusFrame& frame) {
@@ -52,7 +51,6 @@ TEST(SerialLinkWithMessageSender, ACaptureFileArrivesAsOneCapture)
     ASSERT_EQ(captures.size(), 1u);
     EXPECT_EQ(captures[0], expected);
     listener.Close();
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "analyzer/app/windows/tests/wave_view_widget_fixture.h"
 #include "platform/qt/qpainter_canvas.h"
+#include "tools/board_frames/board_frames.h"
 
 namespace velmora {
 namespace {
@@ -66,13 +67,7 @@ TEST(WaveViewRender, PictureForALook)
     const char* out = std::getenv("VELMORA_WAVE_PNG");
     if (!out) GTEST_SKIP() << "set VELMORA_WAVE_PNG to save the picture";
     WaveViewFixture f;
-    std::vector<int32_t> nec = {9000, 4500};
-    for (int bit = 0; bit < 32; ++bit) {
-        nec.push_back(560);
-        nec.push_back((0xA55A10EFu >> bit) & 1 ? 1690 : 560);
-    }
-    nec.push_back(560);
-    Fill(f.lanes[0], nec);
+    Fill(f.lanes[0], Upd6121Durations(0x10EF, 0x5A));
     f.lanes[0].FormatName = "NEC";
     f.lanes[0].CustomCode = 0x10EF;
     f.lanes[0].KeyCode = 5;
