@@ -130,8 +130,21 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     BuildRoad();
     BuildRecordPages();
     // The colours reach the waveform and the hints as the settings select them.
-    ColorSettings = new TColorSettings(*this);
-    Language = new TLanguageSwitch(*this);
+    ColorSettings = new TColorSettings({{cmbBGColor, cmbGridColor, cmbWaveColor, cmbFontColor, cmbRulerColor,
+                                         cmbABColor, cmbKeywordColor, cmbHintColor},
+                                        WaveView},
+                                       this);
+    Language = new TLanguageSwitch({.Window = *this,
+                                    .cmbLanguage = *cmbLanguage,
+                                    .Texts = Texts,
+                                    .AppPath = FAppPath,
+                                    .pnlCaptionParent = pnlCaptionParent,
+                                    .AirDecodeCmb = AirDecodeCmb,
+                                    .PaintBox1 = PaintBox1,
+                                    .FileBrowser = FileBrowser,
+                                    .WaveView = WaveView},
+                                   this);
+    cmbLanguageChange = [this] { Language->cmbLanguageChange(); };
 
     // 12. 100 %, without the change handler (none is bound yet).
     {
