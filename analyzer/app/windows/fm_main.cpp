@@ -19,11 +19,14 @@
 #include "analyzer/app/view/gradient_fill.h"
 #include "analyzer/app/windows/aligned_panels.h"
 #include "analyzer/app/windows/caption_bar.h"
+#include "analyzer/app/windows/capture_file_menus.h"
 #include "analyzer/app/windows/colour_combos.h"
+#include "analyzer/app/windows/file_browser_page.h"
 #include "analyzer/app/windows/fm_about.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/format_combo.h"
 #include "analyzer/app/windows/fm_show.h"
+#include "analyzer/app/windows/history_page.h"
 #include "analyzer/app/windows/library_page.h"
 #include "analyzer/app/windows/language_switch.h"
 #include "analyzer/app/windows/my_check_box.h"
@@ -270,6 +273,51 @@ void TfmMain::BuildRoad()
     };
     connect(Edit6, &QLineEdit::textChanged, Serial, [this](const QString& text) { Serial->Edit6Change(text); });
 }
+
+void TfmMain::BuildRecordPages()
+{
+    HistoryPage = new THistoryPage({.lbHistory = *lbHistory,
+                                    .FlatSpeedButton7 = *FlatSpeedButton7,
+                                    .FListItemBitmap = FListItemBitmap,
+                                    .FHistory = FHistory,
+                                    .Road = *road_},
+                                   services_, this);
+    LibraryPage = new TLibraryPage({.lbLib = *lbLib,
+                                    .FlatSpeedButton8 = *FlatSpeedButton8,
+                                    .FlatSpeedButton9 = *FlatSpeedButton9,
+                                    .FlatSpeedButton10 = *FlatSpeedButton10,
+                                    .FListItemBitmap = FListItemBitmap,
+                                    .FLibrary = FLibrary,
+                                    .Channels = Channels,
+                                    .Road = *road_,
+                                    .WaveView = *WaveView,
+                                    .PageControl2 = *PageControl2,
+                                    .TabSheet7 = *TabSheet7,
+                                    .fmEdit = fmEdit,
+                                    .Window = *this},
+                                   services_, this);
+    FileBrowser = new TFileBrowserPage({.DirectoryListBox1 = *DirectoryListBox1,
+                                        .FileListBox1 = *FileListBox1,
+                                        .Label1 = FindLabel(QStringLiteral("Label1")),
+                                        .Channels = Channels,
+                                        .Road = *road_,
+                                        .WaveView = *WaveView},
+                                       services_, this);
+    CaptureFiles = new TCaptureFileMenus({.ToolButton11 = *ToolButton11,
+                                          .ToolButton2 = *ToolButton2,
+                                          .PopupMenu2 = *PopupMenu2,
+                                          .PopupMenu3 = *PopupMenu3,
+                                          .OpenLaneItems = OpenLaneItems,
+                                          .SaveLaneItems = SaveLaneItems,
+                                          .Channels = Channels,
+                                          .Road = *road_,
+                                          .FileBrowser = FileBrowser},
+                                         services_, this);
+}
+
+void TfmMain::SyncHistoryList() { HistoryPage->SyncHistoryList(); }
+
+void TfmMain::SyncLibraryList() { LibraryPage->SyncLibraryList(); }
 
 void TfmMain::LoadStores()
 {
