@@ -202,7 +202,6 @@ TfmMain::~TfmMain() = default;
 
 void TfmMain::BuildRoad()
 {
-    road_ = std::make_unique<TCaptureRoad>(*this, services_);
     const auto badTolerance = [this](const std::string& message) {
         PageControl1->setCurrentWidget(TabSheet2);
         services_.ShowMessage(QString::fromStdString(message), QStringLiteral("Velmora"));
@@ -252,6 +251,38 @@ void TfmMain::BuildRoad()
     };
     soundPlayer_ = std::make_unique<AlsaSoundPlayer>();
     SoundPrompt = new TSoundPromptTimer(*soundPlayer_, this);
+
+    // The road of every capture, through the decoding pages to the places above.
+    road_ = std::make_unique<TCaptureRoad>(TRoadControls{.Window = *this,
+                                                         .PageControl1 = *PageControl1,
+                                                         .TabSheet1 = *TabSheet1,
+                                                         .StdDecodeCmb = *StdDecodeCmb,
+                                                         .CheckBox1 = *CheckBox1,
+                                                         .Edit2 = *Edit2,
+                                                         .ListBox2 = *ListBox2,
+                                                         .TabSheet9 = *TabSheet9,
+                                                         .AirDecodeCmb = *AirDecodeCmb,
+                                                         .Edit3 = *Edit3,
+                                                         .StringGrid1 = *StringGrid1,
+                                                         .TabSheet8 = *TabSheet8,
+                                                         .cmbUserDefDecode = *cmbUserDefDecode,
+                                                         .CheckBox2 = *CheckBox2,
+                                                         .Edit4 = *Edit4,
+                                                         .ListBox1 = *ListBox1,
+                                                         .TabSheet2 = *TabSheet2,
+                                                         .cmbPort = *cmbPort,
+                                                         .Edit7 = *Edit7,
+                                                         .CheckBox5 = *CheckBox5,
+                                                         .WaveView = *WaveView,
+                                                         .fmShow = *fmShow,
+                                                         .SoundPrompt = *SoundPrompt,
+                                                         .Channels = Channels,
+                                                         .FUserDefs = FUserDefs,
+                                                         .Texts = Texts,
+                                                         .FStdResult = FStdResult,
+                                                         .FUserDefResult = FUserDefResult,
+                                                         .TesterBusDir = TesterBusDir},
+                                           services_);
 
     // The board link.
     SerialLinkHooks hooks;
