@@ -3,48 +3,28 @@
 #include "analyzer/app/windows/fm_main_road.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <cstdio>
 
 #include "analyzer/app/core/copy_data_capture.h"
-#include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/wave_record.h"
 #include "analyzer/app/windows/air_grid_widget.h"
-#include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_show.h"
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/result_lists.h"
-#include "analyzer/app/windows/serial_link.h"
 #include "analyzer/app/windows/sound_prompt_timer.h"
 #include "analyzer/app/windows/userdef_editor.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/app/windows/window_services.h"
 #include "platform/message_bus.h"
-#include "platform/qt/message_bus_listener.h"
 
 namespace velmora {
 
 namespace {
 
 constexpr const char* kProductCaption = kAnalyzerTitle;
-
-TCaptureDate Today(const QDateTime& now)
-{
-    const QDate d = now.date();
-    return {d.year(), static_cast<uint8_t>(d.day()), static_cast<uint8_t>(d.month())};
-}
-
-TCaptureTime TimeOfDay(const QDateTime& now)
-{
-    const QTime t = now.time();
-    return {static_cast<uint8_t>(t.minute()), static_cast<uint8_t>(t.hour()), static_cast<uint8_t>(t.msec() / 10),
-            static_cast<uint8_t>(t.second())};
-}
 
 // On the sender thread: the check whether a tester listens and the send,
 // each bounded by the bus timeout.
@@ -203,38 +183,5 @@ void TCaptureRoad::ShowLarge(const std::string& name, const std::string& result)
 void TCaptureRoad::AppendUserDefResult(const std::string& line) { c_.ListBox1.AppendLine(line); }
 
 void TCaptureRoad::StartSoundPrompt(const std::string& text) { c_.SoundPrompt.StartSoundPrompt(text); }
-
-// --- the window's entries ------------------------------------------------
-
-void TfmMain::AddSamplerCapture(std::span<const int32_t> durations)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const TWaveRecord record = MakeCaptureRecord(durations, Today(now), TimeOfDay(now));
-    road_->ApplyCapture(TChannelMode::cmSampler, record);
-    THistoryStore history;
-    history.Assign(FHistory);
-    history.AddToHistory(record);
-    FHistory = history.Contents();
-    SyncHistoryList();
-}
-
-bool TfmMain::ListenForCaptures(const std::string& dir)
-{
-    if (!captureListener_)
-        captureListener_ = new MessageBusListener(
-            [this](const BusFrame& frame) {
-                const TCaptureRoad::AnswerFirst answerFirst(*road_);
-                return HandleCaptureMessage(frame, [this](std::span<const int32_t> d) { AddSamplerCapture(d); });
-            },
-            this);
-    if (captureListener_->IsListening()) return true;
-    const BusListenResult result = captureListener_->Listen(kAnalyzerTitle, dir);
-    if (result.status == BusListenStatus::kListening) return true;
-    // Said where the user looks, once the window is up and outside any handler.
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), result.error.c_str());
-    const QString text = QString::fromUtf8(kCannotReceiveCapturesText) + QString::fromStdString(result.error);
-    QTimer::singleShot(0, this, [this, text] { services_.ShowMessage(text, QString::fromLatin1(kProductCaption)); });
-    return false;
-}
 
 }  // namespace velmora
