@@ -1,7 +1,9 @@
 // The analyzer's main window: a frameless window with its own caption bar,
 // the tool bar, the waveform area and the two page controls below it. It
 // owns the three record stores, the lanes and the window-level fields the
-// other parts of the window share.
+// other parts of the window share. Each part (the road, the record pages,
+// the colour lists, the language switch) is handed the controls and fields
+// it uses when the window is built, and touches nothing else.
 #pragma once
 
 #include <QImage>
@@ -149,6 +151,11 @@ public:
     int FDesignWidth = 0;
     int FDesignHeight = 0;
     std::string FAppPath;
+    // The history and library files as read, not as THistoryStore and
+    // TLibraryStore: a wave store drops a partial trailing record when it
+    // loads, and a file the session leaves alone is written back byte for
+    // byte. The pages and the capture entry make a store of the bytes for
+    // each change, which drops such a record then.
     Bytes FHistory, FLibrary;
     // The user formats with the list's check marks; the decoding reads them too.
     TUserDefStore FUserDefs;
