@@ -6,7 +6,6 @@
 #include <QToolButton>
 
 #include "analyzer/app/windows/file_browser_page.h"
-#include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/window_services.h"
 
@@ -30,32 +29,33 @@ std::optional<TWaveRecord> ReadCaptureForLanes(const std::string& path, IWindowS
 
 QPoint BelowLeftCorner(const QToolButton& button) { return button.mapToGlobal(QPoint(0, button.height())); }
 
-TCaptureFileMenus::TCaptureFileMenus(TfmMain& window, IWindowServices& services)
-    : QObject(&window), window_(window), services_(services)
+TCaptureFileMenus::TCaptureFileMenus(const TCaptureFileControls& controls, IWindowServices& services,
+                                     QObject* parent)
+    : QObject(parent), c_(controls), services_(services)
 {
-    connect(window_.ToolButton11, &QToolButton::clicked, this, [this] { ToolButton11Click(); });
-    connect(window_.ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
+    connect(&c_.ToolButton11, &QToolButton::clicked, this, [this] { ToolButton11Click(); });
+    connect(&c_.ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
     for (int lane = 0; lane < kChannelCount; ++lane) {
-        connect(window_.OpenLaneItems[static_cast<size_t>(lane)], &QAction::triggered, this,
+        connect(c_.OpenLaneItems[static_cast<size_t>(lane)], &QAction::triggered, this,
                 [this, lane] { N14Click(lane); });
-        connect(window_.SaveLaneItems[static_cast<size_t>(lane)], &QAction::triggered, this,
+        connect(c_.SaveLaneItems[static_cast<size_t>(lane)], &QAction::triggered, this,
                 [this, lane] { N18Click(lane); });
     }
 }
 
-void TCaptureFileMenus::ToolButton11Click() { window_.PopupMenu2->popup(BelowLeftCorner(*window_.ToolButton11)); }
+void TCaptureFileMenus::ToolButton11Click() { c_.PopupMenu2.popup(BelowLeftCorner(c_.ToolButton11)); }
 
 void TCaptureFileMenus::ToolButton2Click()
 {
     PreparePopupMenu3();
-    window_.PopupMenu3->popup(BelowLeftCorner(*window_.ToolButton2));
+    c_.PopupMenu3.popup(BelowLeftCorner(c_.ToolButton2));
 }
 
 void TCaptureFileMenus::PreparePopupMenu3()
 {
     for (int lane = 0; lane < kChannelCount; ++lane)
-        window_.SaveLaneItems[static_cast<size_t>(lane)]->setEnabled(
-            ValidLevelCount(window_.Channels[static_cast<size_t>(lane)].Raw) > 0);
+        c_.SaveLaneItems[static_cast<size_t>(lane)]->setEnabled(
+            ValidLevelCount(c_.Channels[static_cast<size_t>(lane)].Raw) > 0);
 }
 
 void TCaptureFileMenus::N14Click(int lane)
@@ -66,8 +66,8 @@ void TCaptureFileMenus::N14Click(int lane)
     // A file that cannot be opened leaves everything as it was, the lane's mode too.
     const std::optional<TWaveRecord> record = ReadCaptureForLanes(LocalPath(*path), services_, false);
     if (!record) return;
-    window_.Channels[static_cast<size_t>(lane)].SourceMode = TChannelMode::cmFile;
-    window_.Road()->ApplyCapture(TChannelMode::cmFile, *record);
+    c_.Channels[static_cast<size_t>(lane)].SourceMode = TChannelMode::cmFile;
+    c_.Road.ApplyCapture(TChannelMode::cmFile, *record);
 }
 
 void TCaptureFileMenus::N18Click(int lane)
@@ -75,10 +75,10 @@ void TCaptureFileMenus::N18Click(int lane)
     if (lane < 0 || lane >= kChannelCount) return;
     const std::optional<QString> path = services_.AskSaveFileName({kCaptureFileFilter, kCaptureFileExt});
     if (!path) return;
-    if (!WriteCaptureFile(LocalPath(*path), window_.Channels[static_cast<size_t>(lane)].Raw))
+    if (!WriteCaptureFile(LocalPath(*path), c_.Channels[static_cast<size_t>(lane)].Raw))
         services_.ShowMessage(QString::fromUtf8(kCaptureSaveFailedText), QStringLiteral("Velmora"));
     // Saved into the folder the file page lists: the list shows the file at once.
-    if (window_.FileBrowser) window_.FileBrowser->FileWritten(*path);
+    if (c_.FileBrowser) c_.FileBrowser->FileWritten(*path);
 }
 
 }  // namespace velmora

@@ -6,18 +6,22 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <array>
 #include <optional>
 #include <string>
 
 #include "analyzer/app/core/capture_file.h"
+#include "analyzer/app/core/channel.h"
 
+class QAction;
 class QMenu;
 class QToolButton;
 
 namespace velmora {
 
 class IWindowServices;
-class TfmMain;
+class TCaptureRoad;
+class TFileBrowserPage;
 
 inline constexpr const char* kCaptureFileFilter = "波形文件(*.wir)|*.wir";
 inline constexpr const char* kCaptureFileExt = "wir";
@@ -34,9 +38,22 @@ std::optional<TWaveRecord> ReadCaptureForLanes(const std::string& path, IWindowS
 // The screen point under the button's bottom-left corner, where its menu opens.
 QPoint BelowLeftCorner(const QToolButton& button);
 
+// What the capture file menus reach of the main window.
+struct TCaptureFileControls {
+    QToolButton& ToolButton11;  // opens PopupMenu2
+    QToolButton& ToolButton2;   // opens PopupMenu3
+    QMenu& PopupMenu2;
+    QMenu& PopupMenu3;
+    const std::array<QAction*, kChannelCount>& OpenLaneItems;  // N14 .. N17
+    const std::array<QAction*, kChannelCount>& SaveLaneItems;  // N18, N21, N31, N41
+    TChannels& Channels;
+    TCaptureRoad& Road;                       // where an opened file goes
+    TFileBrowserPage* FileBrowser = nullptr;  // lists a file saved into its folder
+};
+
 class TCaptureFileMenus : public QObject {
 public:
-    TCaptureFileMenus(TfmMain& window, IWindowServices& services);
+    TCaptureFileMenus(const TCaptureFileControls& controls, IWindowServices& services, QObject* parent);
 
     void ToolButton11Click();
     void ToolButton2Click();
@@ -46,7 +63,7 @@ public:
     void N18Click(int lane);  // save a lane (the item's Tag)
 
 private:
-    TfmMain& window_;
+    const TCaptureFileControls c_;
     IWindowServices& services_;
 };
 

@@ -9,7 +9,6 @@
 #include <QToolTip>
 
 #include "analyzer/app/core/settings_keys.h"
-#include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/owner_drawn_combo.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "platform/qt/qpainter_canvas.h"
@@ -121,11 +120,11 @@ TWaveColors WaveColorsOf(const std::array<const QComboBox*, kColorRoleCount>& co
     return colors;
 }
 
-TColorSettings::TColorSettings(TfmMain& main) : QObject(&main), main_(main)
+TColorSettings::TColorSettings(const TColorControls& controls, QObject* parent)
+    : QObject(parent), controls_(controls)
 {
-    const auto combos = Combos();
     for (size_t role = 0; role < kColorRoleCount; ++role) {
-        auto* combo = const_cast<QComboBox*>(combos[role]);
+        QComboBox* combo = controls_.Combos[role];
         InstallColorSwatches(*combo);
         // The settings select items from the program, the user from the list:
         // either way the colour applies at once.
@@ -140,26 +139,27 @@ TColorSettings::TColorSettings(TfmMain& main) : QObject(&main), main_(main)
 
 std::array<const QComboBox*, kColorRoleCount> TColorSettings::Combos() const
 {
-    return {main_.cmbBGColor,    main_.cmbGridColor, main_.cmbWaveColor,    main_.cmbFontColor,
-            main_.cmbRulerColor, main_.cmbABColor,   main_.cmbKeywordColor, main_.cmbHintColor};
+    std::array<const QComboBox*, kColorRoleCount> combos{};
+    for (size_t role = 0; role < kColorRoleCount; ++role) combos[role] = controls_.Combos[role];
+    return combos;
 }
 
 void TColorSettings::cmbBGColorChange()
 {
-    if (main_.WaveView) main_.WaveView->SetColors(WaveColorsOf(Combos()));
+    if (controls_.WaveView) controls_.WaveView->SetColors(WaveColorsOf(Combos()));
 }
 
 void TColorSettings::cmbHintColorChange()
 {
-    if (const std::optional<TColor> color = SelectedColor(*main_.cmbHintColor)) {
+    if (const std::optional<TColor> color = SelectedColor(*controls_.Combos[kColorRoleCount - 1])) {
         SetApplicationHintColor(*color);
         // The view keeps the hint colour with its own colours; it redraws only
         // when one of those changes.
-        if (main_.WaveView) {
-            TWaveColors colors = main_.WaveView->Colors();
+        if (TWaveViewWidget* view = controls_.WaveView) {
+            TWaveColors colors = view->Colors();
             if (colors.HintColor != *color) {
                 colors.HintColor = *color;
-                main_.WaveView->SetColors(colors);
+                view->SetColors(colors);
             }
         }
     }

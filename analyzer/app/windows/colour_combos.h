@@ -14,7 +14,7 @@ class QComboBox;
 
 namespace velmora {
 
-class TfmMain;
+class TWaveViewWidget;
 
 // Where an item keeps its colour (a TColor) beside its name.
 inline constexpr int kColorRole = Qt::UserRole;
@@ -50,6 +50,14 @@ TColor DefaultRoleColor(size_t role);
 // colour is the application's.
 TWaveColors WaveColorsOf(const std::array<const QComboBox*, kColorRoleCount>& combos);
 
+// What the colour settings reach of the main window.
+struct TColorControls {
+    // cmbBGColor, cmbGridColor, cmbWaveColor, cmbFontColor, cmbRulerColor,
+    // cmbABColor, cmbKeywordColor, cmbHintColor.
+    std::array<QComboBox*, kColorRoleCount> Combos{};
+    TWaveViewWidget* WaveView = nullptr;  // none: only the hint colour applies
+};
+
 // Binds the main window's colour combos: each selection, made by the user or
 // by the settings, reaches the waveform (cmbBGColorChange) or the hint
 // windows (cmbHintColorChange) at once.
@@ -57,7 +65,7 @@ class TColorSettings : public QObject {
     Q_OBJECT
 public:
     // The combos must be filled; the current selections apply at once.
-    explicit TColorSettings(TfmMain& main);
+    TColorSettings(const TColorControls& controls, QObject* parent);
 
     // The first seven combos: the waveform redraws with their colours.
     void cmbBGColorChange();
@@ -68,7 +76,7 @@ public:
     std::array<const QComboBox*, kColorRoleCount> Combos() const;
 
 private:
-    TfmMain& main_;
+    const TColorControls controls_;
 };
 
 }  // namespace velmora

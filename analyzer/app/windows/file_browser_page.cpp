@@ -7,7 +7,6 @@
 #include "analyzer/app/core/capture_file.h"
 #include "analyzer/app/core/capture_file_name.h"
 #include "analyzer/app/windows/capture_file_menus.h"
-#include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/lane_drop_target.h"
 #include "analyzer/app/windows/my_label.h"
@@ -34,14 +33,15 @@ QStringList CaptureFilesIn(const QString& folder)
     return dir.entryList();
 }
 
-TFileBrowserPage::TFileBrowserPage(TfmMain& window, IWindowServices& services)
-    : QObject(&window), window_(window), services_(services)
+TFileBrowserPage::TFileBrowserPage(const TFileBrowserControls& controls, IWindowServices& services,
+                                   QObject* parent)
+    : QObject(parent), c_(controls), services_(services)
 {
-    connect(window_.DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    connect(&c_.DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         if (item) SetFolder(item->data(kFolderPathRole).toString());
     });
-    ConnectListClick(*window_.FileListBox1, [this] { FileListBox1Click(); });
-    AcceptLaneDrops(*window_.FileListBox1, [this] { FileListBox1DragDrop(); });
+    ConnectListClick(c_.FileListBox1, [this] { FileListBox1Click(); });
+    AcceptLaneDrops(c_.FileListBox1, [this] { FileListBox1DragDrop(); });
     if (!SetFolder(QDir::currentPath())) SetFolder(QDir::rootPath());
 }
 
@@ -58,12 +58,12 @@ bool TFileBrowserPage::SetFolder(const QString& folder)
 
 void TFileBrowserPage::ShowFolderLabel()
 {
-    if (TMyLabel* label = window_.FindLabel(QStringLiteral("Label1"))) label->SetCaption(folder_);
+    if (c_.Label1) c_.Label1->SetCaption(folder_);
 }
 
 void TFileBrowserPage::ReadFolderList()
 {
-    QListWidget& list = *window_.DirectoryListBox1;
+    QListWidget& list = c_.DirectoryListBox1;
     list.clear();
     // The way down from the root to the current folder, then what lies in it.
     QStringList way;
@@ -89,7 +89,7 @@ void TFileBrowserPage::ReadFolderList()
 
 void TFileBrowserPage::ReadFileList()
 {
-    QListWidget& list = *window_.FileListBox1;
+    QListWidget& list = c_.FileListBox1;
     list.clear();
     list.addItems(CaptureFilesIn(folder_));
 }
@@ -104,21 +104,21 @@ void TFileBrowserPage::FileWritten(const QString& path)
 
 void TFileBrowserPage::FileListBox1Click()
 {
-    const int row = SelectedRow(*window_.FileListBox1);
+    const int row = SelectedRow(c_.FileListBox1);
     if (row < 0) return;
-    const QString path = QDir(folder_).filePath(window_.FileListBox1->item(row)->text());
+    const QString path = QDir(folder_).filePath(c_.FileListBox1.item(row)->text());
     // A file gone since the list was read is passed over.
     if (!QFileInfo::exists(path)) return;
     const std::optional<TWaveRecord> record = ReadCaptureForLanes(LocalPath(path), services_, true);
     // Only lanes already in file mode take it; no lane changes its mode here.
-    if (record) window_.Road()->ApplyCapture(TChannelMode::cmFile, *record);
+    if (record) c_.Road.ApplyCapture(TChannelMode::cmFile, *record);
 }
 
 void TFileBrowserPage::FileListBox1DragDrop()
 {
-    const int lane = window_.WaveView->CurrentChannel();
+    const int lane = c_.WaveView.CurrentChannel();
     if (lane >= 0 && lane < kChannelCount &&
-        !DragSaveLane(LocalPath(folder_), window_.Channels[static_cast<size_t>(lane)], PathExists))
+        !DragSaveLane(LocalPath(folder_), c_.Channels[static_cast<size_t>(lane)], PathExists))
         services_.ShowMessage(QString::fromUtf8(kCaptureSaveFailedText), QStringLiteral("Velmora"));
     // Saved or not, the list shows what the folder holds now.
     ReadFileList();

@@ -9,10 +9,26 @@
 #include <QString>
 #include <QStringList>
 
+#include "analyzer/app/core/channel.h"
+
+class QListWidget;
+
 namespace velmora {
 
 class IWindowServices;
-class TfmMain;
+class TCaptureRoad;
+class TMyLabel;
+class TWaveViewWidget;
+
+// What the file page reaches of the main window.
+struct TFileBrowserControls {
+    QListWidget& DirectoryListBox1;
+    QListWidget& FileListBox1;
+    TMyLabel* Label1 = nullptr;  // shows the current folder
+    TChannels& Channels;         // a dropped lane is saved from here
+    TCaptureRoad& Road;          // where a clicked file goes
+    TWaveViewWidget& WaveView;   // its current lane is the one dropped
+};
 
 // The folder's *.wir files (the mask matched without regard to case, as the
 // old file list did), hidden ones left out, sorted by name.
@@ -21,7 +37,7 @@ QStringList CaptureFilesIn(const QString& folder);
 class TFileBrowserPage : public QObject {
 public:
     // Starts in the current folder of the process.
-    TFileBrowserPage(TfmMain& window, IWindowServices& services);
+    TFileBrowserPage(const TFileBrowserControls& controls, IWindowServices& services, QObject* parent);
 
     const QString& Folder() const { return folder_; }
     // Changes the current folder and re-reads both lists; false (nothing
@@ -40,7 +56,7 @@ public:
 private:
     void ReadFolderList();
 
-    TfmMain& window_;
+    const TFileBrowserControls c_;
     IWindowServices& services_;
     QString folder_;
 };

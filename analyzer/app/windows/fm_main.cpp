@@ -19,11 +19,14 @@
 #include "analyzer/app/view/gradient_fill.h"
 #include "analyzer/app/windows/aligned_panels.h"
 #include "analyzer/app/windows/caption_bar.h"
+#include "analyzer/app/windows/capture_file_menus.h"
 #include "analyzer/app/windows/colour_combos.h"
+#include "analyzer/app/windows/file_browser_page.h"
 #include "analyzer/app/windows/fm_about.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/format_combo.h"
 #include "analyzer/app/windows/fm_show.h"
+#include "analyzer/app/windows/history_page.h"
 #include "analyzer/app/windows/library_page.h"
 #include "analyzer/app/windows/language_switch.h"
 #include "analyzer/app/windows/my_check_box.h"
@@ -134,8 +137,21 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     BuildRoad();
     BuildRecordPages();
     // The colours reach the waveform and the hints as the settings select them.
-    ColorSettings = new TColorSettings(*this);
-    Language = new TLanguageSwitch(*this);
+    ColorSettings = new TColorSettings({{cmbBGColor, cmbGridColor, cmbWaveColor, cmbFontColor, cmbRulerColor,
+                                         cmbABColor, cmbKeywordColor, cmbHintColor},
+                                        WaveView},
+                                       this);
+    Language = new TLanguageSwitch({.Window = *this,
+                                    .cmbLanguage = *cmbLanguage,
+                                    .Texts = Texts,
+                                    .AppPath = FAppPath,
+                                    .pnlCaptionParent = pnlCaptionParent,
+                                    .AirDecodeCmb = AirDecodeCmb,
+                                    .PaintBox1 = PaintBox1,
+                                    .FileBrowser = FileBrowser,
+                                    .WaveView = WaveView},
+                                   this);
+    cmbLanguageChange = [this] { Language->cmbLanguageChange(); };
 
     // The zoom at 100 %, set without the change handler (none is bound yet).
     {
@@ -192,7 +208,6 @@ TfmMain::~TfmMain() = default;
 
 void TfmMain::BuildRoad()
 {
-    road_ = std::make_unique<TCaptureRoad>(*this, services_);
     const auto badTolerance = [this](const std::string& message) {
         PageControl1->setCurrentWidget(TabSheet2);
         services_.ShowMessage(QString::fromStdString(message), QStringLiteral("Velmora"));
@@ -243,6 +258,38 @@ void TfmMain::BuildRoad()
     soundPlayer_ = std::make_unique<AlsaSoundPlayer>();
     SoundPrompt = new TSoundPromptTimer(*soundPlayer_, this);
 
+    // The road of every capture, through the decoding pages to the places above.
+    road_ = std::make_unique<TCaptureRoad>(TRoadControls{.Window = *this,
+                                                         .PageControl1 = *PageControl1,
+                                                         .TabSheet1 = *TabSheet1,
+                                                         .StdDecodeCmb = *StdDecodeCmb,
+                                                         .CheckBox1 = *CheckBox1,
+                                                         .Edit2 = *Edit2,
+                                                         .ListBox2 = *ListBox2,
+                                                         .TabSheet9 = *TabSheet9,
+                                                         .AirDecodeCmb = *AirDecodeCmb,
+                                                         .Edit3 = *Edit3,
+                                                         .StringGrid1 = *StringGrid1,
+                                                         .TabSheet8 = *TabSheet8,
+                                                         .cmbUserDefDecode = *cmbUserDefDecode,
+                                                         .CheckBox2 = *CheckBox2,
+                                                         .Edit4 = *Edit4,
+                                                         .ListBox1 = *ListBox1,
+                                                         .TabSheet2 = *TabSheet2,
+                                                         .cmbPort = *cmbPort,
+                                                         .Edit7 = *Edit7,
+                                                         .CheckBox5 = *CheckBox5,
+                                                         .WaveView = *WaveView,
+                                                         .fmShow = *fmShow,
+                                                         .SoundPrompt = *SoundPrompt,
+                                                         .Channels = Channels,
+                                                         .FUserDefs = FUserDefs,
+                                                         .Texts = Texts,
+                                                         .FStdResult = FStdResult,
+                                                         .FUserDefResult = FUserDefResult,
+                                                         .TesterBusDir = TesterBusDir},
+                                           services_);
+
     // The board link.
     SerialLinkHooks hooks;
     hooks.AddSamplerCapture = [this](std::span<const int32_t> durations) { AddSamplerCapture(durations); };
@@ -263,6 +310,51 @@ void TfmMain::BuildRoad()
     };
     connect(Edit6, &QLineEdit::textChanged, Serial, [this](const QString& text) { Serial->Edit6Change(text); });
 }
+
+void TfmMain::BuildRecordPages()
+{
+    HistoryPage = new THistoryPage({.lbHistory = *lbHistory,
+                                    .FlatSpeedButton7 = *FlatSpeedButton7,
+                                    .FListItemBitmap = FListItemBitmap,
+                                    .FHistory = FHistory,
+                                    .Road = *road_},
+                                   services_, this);
+    LibraryPage = new TLibraryPage({.lbLib = *lbLib,
+                                    .FlatSpeedButton8 = *FlatSpeedButton8,
+                                    .FlatSpeedButton9 = *FlatSpeedButton9,
+                                    .FlatSpeedButton10 = *FlatSpeedButton10,
+                                    .FListItemBitmap = FListItemBitmap,
+                                    .FLibrary = FLibrary,
+                                    .Channels = Channels,
+                                    .Road = *road_,
+                                    .WaveView = *WaveView,
+                                    .PageControl2 = *PageControl2,
+                                    .TabSheet7 = *TabSheet7,
+                                    .fmEdit = fmEdit,
+                                    .Window = *this},
+                                   services_, this);
+    FileBrowser = new TFileBrowserPage({.DirectoryListBox1 = *DirectoryListBox1,
+                                        .FileListBox1 = *FileListBox1,
+                                        .Label1 = FindLabel(QStringLiteral("Label1")),
+                                        .Channels = Channels,
+                                        .Road = *road_,
+                                        .WaveView = *WaveView},
+                                       services_, this);
+    CaptureFiles = new TCaptureFileMenus({.ToolButton11 = *ToolButton11,
+                                          .ToolButton2 = *ToolButton2,
+                                          .PopupMenu2 = *PopupMenu2,
+                                          .PopupMenu3 = *PopupMenu3,
+                                          .OpenLaneItems = OpenLaneItems,
+                                          .SaveLaneItems = SaveLaneItems,
+                                          .Channels = Channels,
+                                          .Road = *road_,
+                                          .FileBrowser = FileBrowser},
+                                         services_, this);
+}
+
+void TfmMain::SyncHistoryList() { HistoryPage->SyncHistoryList(); }
+
+void TfmMain::SyncLibraryList() { LibraryPage->SyncLibraryList(); }
 
 void TfmMain::LoadStores()
 {

@@ -1,7 +1,9 @@
 // The analyzer's main window: a frameless window with its own caption bar,
 // the tool bar, the waveform area and the two page controls below it. It
 // owns the three record stores, the lanes and the window-level fields the
-// other parts of the window share.
+// other parts of the window share. Each part (the road, the record pages,
+// the colour lists, the language switch) is handed the controls and fields
+// it uses when the window is built, and touches nothing else.
 #pragma once
 
 #include <QImage>
@@ -149,6 +151,11 @@ public:
     int FDesignWidth = 0;
     int FDesignHeight = 0;
     std::string FAppPath;
+    // The history and library files as read, not as THistoryStore and
+    // TLibraryStore: a wave store drops a partial trailing record when it
+    // loads, and a file the session leaves alone is written back byte for
+    // byte. The pages and the capture entry make a store of the bytes for
+    // each change, which drops such a record then.
     Bytes FHistory, FLibrary;
     // The user formats with the list's check marks; the decoding reads them too.
     TUserDefStore FUserDefs;
@@ -186,49 +193,68 @@ public:
     QScrollBar* ScrollBar1 = nullptr;
 
     QWidget* Panel4 = nullptr;
+    // The decoding and settings pages (left) and the record pages (right).
     QTabWidget *PageControl1 = nullptr, *PageControl2 = nullptr;
-    QWidget *TabSheet1 = nullptr, *TabSheet9 = nullptr, *TabSheet8 = nullptr, *TabSheet3 = nullptr,
-            *TabSheet2 = nullptr, *TabSheet10 = nullptr, *TabSheet5 = nullptr, *TabSheet6 = nullptr,
-            *TabSheet7 = nullptr;
+    QWidget* TabSheet1 = nullptr;   // standard decoding
+    QWidget* TabSheet9 = nullptr;   // air-conditioner decoding
+    QWidget* TabSheet8 = nullptr;   // user-defined decoding
+    QWidget* TabSheet3 = nullptr;   // user-format editor
+    QWidget* TabSheet2 = nullptr;   // settings
+    QWidget* TabSheet10 = nullptr;  // news: empty, its tab never shown
+    QWidget* TabSheet5 = nullptr;   // history
+    QWidget* TabSheet6 = nullptr;   // capture files of a folder
+    QWidget* TabSheet7 = nullptr;   // library
 
     // Standard decoding page.
     TMyGroupBox* GroupBox1 = nullptr;
     QComboBox* StdDecodeCmb = nullptr;
-    TMyCheckBox* CheckBox1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    TResultList* ListBox2 = nullptr;
+    TMyCheckBox* CheckBox1 = nullptr;  // automatic: every format is tried
+    QLineEdit* Edit2 = nullptr;        // decoding coefficient
+    TResultList* ListBox2 = nullptr;   // one line per decoded capture
     // Air-conditioner page.
     TMyGroupBox* GroupBox4 = nullptr;
     QComboBox* AirDecodeCmb = nullptr;
-    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit3 = nullptr;  // decoding coefficient, not kept in ir.ini
     TAirGridWidget* StringGrid1 = nullptr;
     // User-defined decoding page.
     TMyGroupBox* GroupBox2 = nullptr;
     QComboBox* cmbUserDefDecode = nullptr;
-    TMyCheckBox* CheckBox2 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    TResultList* ListBox1 = nullptr;
+    TMyCheckBox* CheckBox2 = nullptr;  // automatic: every marked format is tried
+    QLineEdit* Edit4 = nullptr;        // decoding coefficient
+    TResultList* ListBox1 = nullptr;   // one line per decoded capture
     TResultPopupMenu* PopupMenu5 = nullptr;
     // User-format editor page.
     QListWidget* lbUserDefDecode = nullptr;
     std::array<QLineEdit*, 10> EditorEdits{};  // Edit9 .. Edit18 by Tag 0..9
     TMyCheckBox *CheckBox3 = nullptr, *CheckBox4 = nullptr;
     TMyLabel* MyLabel1 = nullptr;
-    QToolButton *FlatSpeedButton3 = nullptr, *FlatSpeedButton4 = nullptr, *FlatSpeedButton5 = nullptr,
-                *FlatSpeedButton6 = nullptr;
+    QToolButton* FlatSpeedButton3 = nullptr;  // add a format
+    QToolButton* FlatSpeedButton4 = nullptr;  // delete the selected format
+    QToolButton* FlatSpeedButton5 = nullptr;  // mark every format (Tag 1)
+    QToolButton* FlatSpeedButton6 = nullptr;  // clear every mark (Tag 0)
     // Settings page.
     TMyGroupBox *GroupBox3 = nullptr, *gbBoardMode = nullptr;
     std::array<TMyRadioBox*, 4> MyRadioBoxes{};  // MyRadioBox1 .. MyRadioBox4
     QComboBox* cmbPort = nullptr;
-    QLineEdit *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr;
-    TMyCheckBox *CheckBox5 = nullptr, *CheckBox6 = nullptr, *Invert = nullptr, *MyCheckBox1 = nullptr;
-    QToolButton *FlatSpeedButton1 = nullptr, *FlatSpeedButton2 = nullptr;
+    QLineEdit* Edit6 = nullptr;  // separation time, ms (ir.ini SepTime)
+    QLineEdit* Edit7 = nullptr;  // averaging tolerance, us
+    QLineEdit* Edit8 = nullptr;  // standard decoding tolerance: disabled, only kept in ir.ini
+    TMyCheckBox* CheckBox5 = nullptr;    // sound prompt: the key code is spoken
+    TMyCheckBox* CheckBox6 = nullptr;    // air-conditioner page "automatic": only kept in ir.ini
+    TMyCheckBox* Invert = nullptr;       // the trace drawn upside down
+    TMyCheckBox* MyCheckBox1 = nullptr;  // code analysis: segment names over the trace
+    QToolButton* FlatSpeedButton1 = nullptr;  // update the sampler settings: bound to nothing
+    QToolButton* FlatSpeedButton2 = nullptr;  // the board's self test
     QComboBox *cmbBGColor = nullptr, *cmbGridColor = nullptr, *cmbWaveColor = nullptr, *cmbFontColor = nullptr,
               *cmbRulerColor = nullptr, *cmbABColor = nullptr, *cmbKeywordColor = nullptr, *cmbHintColor = nullptr;
     // History, file and library pages.
-    QListWidget *lbHistory = nullptr, *lbLib = nullptr, *FileListBox1 = nullptr, *DirectoryListBox1 = nullptr;
-    QToolButton *FlatSpeedButton7 = nullptr, *FlatSpeedButton8 = nullptr, *FlatSpeedButton9 = nullptr,
-                *FlatSpeedButton10 = nullptr;
+    QListWidget *lbHistory = nullptr, *lbLib = nullptr;
+    QListWidget* FileListBox1 = nullptr;       // the folder's *.wir files
+    QListWidget* DirectoryListBox1 = nullptr;  // the folder's ancestors and subfolders
+    QToolButton* FlatSpeedButton7 = nullptr;   // empty the history, once confirmed
+    QToolButton* FlatSpeedButton8 = nullptr;   // rename the selected library record
+    QToolButton* FlatSpeedButton9 = nullptr;   // delete it
+    QToolButton* FlatSpeedButton10 = nullptr;  // empty the library, once confirmed
 
     // The pieces the capture road runs through.
     TWaveViewWidget* WaveView = nullptr;     // Image1 and ScrollBar1

@@ -9,16 +9,67 @@
 
 #include "analyzer/app/core/capture_dispatch.h"
 #include "analyzer/app/core/tester_sender.h"
+#include "analyzer/app/core/ui_texts.h"
 #include "analyzer/app/core/userdef_store.h"
+
+class QComboBox;
+class QLineEdit;
+class QObject;
+class QTabWidget;
+class QWidget;
 
 namespace velmora {
 
 class IWindowServices;
-class TfmMain;
+class TAirGridWidget;
+class TfmShow;
+class TMyCheckBox;
+class TResultList;
+class TSoundPromptTimer;
+class TWaveViewWidget;
+
+// What the road reaches of the main window.
+struct TRoadControls {
+    QObject& Window;            // a box due while a bus sender waits is queued on it
+    QTabWidget& PageControl1;   // brings the page of a refused entry forward
+    // Standard decoding page.
+    QWidget& TabSheet1;
+    QComboBox& StdDecodeCmb;
+    TMyCheckBox& CheckBox1;
+    QLineEdit& Edit2;
+    TResultList& ListBox2;
+    // Air-conditioner page.
+    QWidget& TabSheet9;
+    QComboBox& AirDecodeCmb;
+    QLineEdit& Edit3;
+    TAirGridWidget& StringGrid1;
+    // User-defined decoding page.
+    QWidget& TabSheet8;
+    QComboBox& cmbUserDefDecode;
+    TMyCheckBox& CheckBox2;
+    QLineEdit& Edit4;
+    TResultList& ListBox1;
+    // Settings page.
+    QWidget& TabSheet2;
+    QComboBox& cmbPort;
+    QLineEdit& Edit7;
+    TMyCheckBox& CheckBox5;
+    // Where a decoded capture shows.
+    TWaveViewWidget& WaveView;
+    TfmShow& fmShow;
+    TSoundPromptTimer& SoundPrompt;
+    // The window's fields.
+    TChannels& Channels;
+    TUserDefStore& FUserDefs;
+    const UiTexts& Texts;
+    std::string& FStdResult;
+    std::string& FUserDefResult;
+    const std::string& TesterBusDir;  // empty: the default bus directory
+};
 
 class TCaptureRoad : public ICaptureOutput {
 public:
-    TCaptureRoad(TfmMain& window, IWindowServices& services);
+    TCaptureRoad(const TRoadControls& controls, IWindowServices& services);
     ~TCaptureRoad() override;
 
     // While one lives, a sender on the bus waits for our answer: the boxes
@@ -60,7 +111,7 @@ private:
     void Finish(const TDecodeControls& controls);
     void ShowBox(const std::string& text) const;
 
-    TfmMain& window_;
+    const TRoadControls c_;
     IWindowServices& services_;
     TDecodeDispatch dispatch_;
     std::unique_ptr<TTesterSender> tester_;

@@ -1,9 +1,9 @@
 #include "analyzer/app/windows/history_page.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QToolButton>
 
-#include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/record_list.h"
 #include "analyzer/app/windows/wave_view_widget.h"
@@ -11,27 +11,27 @@
 
 namespace velmora {
 
-THistoryPage::THistoryPage(TfmMain& window, IWindowServices& services)
-    : QObject(&window), window_(window), services_(services)
+THistoryPage::THistoryPage(const THistoryControls& controls, IWindowServices& services, QObject* parent)
+    : QObject(parent), c_(controls), services_(services)
 {
-    QListWidget& list = *window_.lbHistory;
-    InstallRecordLineDrawing(list, RgbImageOf(window_.FListItemBitmap.convertToFormat(QImage::Format_RGB32)),
+    QListWidget& list = c_.lbHistory;
+    InstallRecordLineDrawing(list, RgbImageOf(c_.FListItemBitmap.convertToFormat(QImage::Format_RGB32)),
                              [this](int row) { return HistoryLine(row); });
     ConnectListClick(list, [this] { lbHistoryClick(); });
-    connect(window_.FlatSpeedButton7, &QToolButton::clicked, this, [this] { FlatSpeedButton7Click(); });
+    connect(&c_.FlatSpeedButton7, &QToolButton::clicked, this, [this] { FlatSpeedButton7Click(); });
 }
 
 void THistoryPage::SyncHistoryList()
 {
-    shown_.Assign(window_.FHistory);
-    SyncListCount(*window_.lbHistory, shown_.Count());
+    shown_.Assign(c_.FHistory);
+    SyncListCount(c_.lbHistory, shown_.Count());
     // The newest capture is the last line: keep it in view.
-    window_.lbHistory->scrollToBottom();
+    c_.lbHistory.scrollToBottom();
 }
 
 void THistoryPage::lbHistoryClick()
 {
-    const int row = SelectedRow(*window_.lbHistory);
+    const int row = SelectedRow(c_.lbHistory);
     if (!shown_.IsIndex(row)) return;
     const std::optional<TWaveRecord> capture = shown_.Capture(row);
     if (!capture) {
@@ -39,13 +39,13 @@ void THistoryPage::lbHistoryClick()
         return;
     }
     // The record stays in the history at its place.
-    window_.Road()->ApplyCapture(TChannelMode::cmHistory, *capture);
+    c_.Road.ApplyCapture(TChannelMode::cmHistory, *capture);
 }
 
 void THistoryPage::FlatSpeedButton7Click()
 {
     if (!services_.AskYesNo(QString::fromUtf8(kDeleteAllQuestion), QStringLiteral("Velmora"), TQuestionIcon::Warning)) return;
-    window_.FHistory.clear();
+    c_.FHistory.clear();
     SyncHistoryList();
 }
 

@@ -8,17 +8,30 @@
 
 #include "analyzer/app/core/history_store.h"
 
+class QImage;
+class QListWidget;
+class QToolButton;
+
 namespace velmora {
 
 class IWindowServices;
-class TfmMain;
+class TCaptureRoad;
+
+// What the history page reaches of the main window.
+struct THistoryControls {
+    QListWidget& lbHistory;
+    QToolButton& FlatSpeedButton7;  // empty the history
+    const QImage& FListItemBitmap;  // under every line
+    Bytes& FHistory;                // the store as it is written at close
+    TCaptureRoad& Road;             // where a clicked record goes
+};
 
 // Shown when a stored record cannot be a capture: the lanes never see it.
 inline constexpr const char* kBadStoredRecordText = "记录无效：电平数不在0到1024之间。";
 
 class THistoryPage : public QObject {
 public:
-    THistoryPage(TfmMain& window, IWindowServices& services);
+    THistoryPage(const THistoryControls& controls, IWindowServices& services, QObject* parent);
 
     // Brings lbHistory to the store's record count and repaints it.
     void SyncHistoryList();
@@ -29,7 +42,7 @@ public:
     void FlatSpeedButton7Click();
 
 private:
-    TfmMain& window_;
+    const THistoryControls c_;
     IWindowServices& services_;
     // The store as the list was last brought to it, so painting reads one
     // record and never copies the store.

@@ -12,7 +12,6 @@
 #include "analyzer/app/core/language.h"
 #include "analyzer/app/windows/caption_bar.h"
 #include "analyzer/app/windows/file_browser_page.h"
-#include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/my_radio_box.h"
 #include "analyzer/app/windows/owner_drawn_combo.h"
 #include "analyzer/app/windows/own_widget.h"
@@ -112,9 +111,10 @@ TWaveTexts WaveTextsOf(const UiTexts& texts)
     return out;
 }
 
-TLanguageSwitch::TLanguageSwitch(TfmMain& main) : QObject(&main), main_(main)
+TLanguageSwitch::TLanguageSwitch(const TLanguageControls& controls, QObject* parent)
+    : QObject(parent), c_(controls)
 {
-    QComboBox* list = main_.cmbLanguage;
+    QComboBox* list = &c_.cmbLanguage;
     QComboBox* self = list;
     InstallOwnerDrawing(
         *list,
@@ -123,44 +123,41 @@ TLanguageSwitch::TLanguageSwitch(TfmMain& main) : QObject(&main), main_(main)
         },
         kLanguageItemHeight);
     // The caption bar and the air-conditioner list keep fonts of their own.
-    PinFont(main_.pnlCaptionParent);
-    PinFont(main_.AirDecodeCmb);
+    PinFont(c_.pnlCaptionParent);
+    PinFont(c_.AirDecodeCmb);
     connect(list, &QComboBox::activated, this, [this] { cmbLanguageChange(); });
-    main_.cmbLanguageChange = [this] { cmbLanguageChange(); };
 }
 
 void TLanguageSwitch::cmbLanguageChange()
 {
-    const std::optional<std::string_view> section = LanguageSection(main_.cmbLanguage->currentIndex());
+    const std::optional<std::string_view> section = LanguageSection(c_.cmbLanguage.currentIndex());
     if (section) LoadLanguage(*section);
 
     // The window's font; the controls that follow their parent's font change with it.
-    const UiTexts& texts = main_.Texts;
-    QFont font = main_.font();
+    const UiTexts& texts = c_.Texts;
+    QFont font = c_.Window.font();
     if (!texts.FontName.empty()) font.setFamily(QString::fromStdString(texts.FontName));
     font.setPointSize(texts.FontSize);
-    main_.setFont(font);
+    c_.Window.setFont(font);
     if (!section) return;
 
     ApplyFonts();
     ApplyLanguageCaptions();
     // Label1's caption in the language file is a placeholder; the label shows the folder.
-    if (main_.FileBrowser) main_.FileBrowser->ShowFolderLabel();
-    if (main_.WaveView) {
-        TFont waveFont = main_.WaveView->ViewState().Font;
+    if (c_.FileBrowser) c_.FileBrowser->ShowFolderLabel();
+    if (TWaveViewWidget* view = c_.WaveView) {
+        TFont waveFont = view->ViewState().Font;
         if (!texts.FontName.empty()) waveFont.Name = texts.FontName;
         waveFont.Size = texts.FontSize;
-        main_.WaveView->SetWaveFont(waveFont);
-        main_.WaveView->SetTexts(WaveTextsOf(texts), texts[UiText::sChannel]);
-    } else if (main_.RedrawWave) {
-        main_.RedrawWave();
+        view->SetWaveFont(waveFont);
+        view->SetTexts(WaveTextsOf(texts), texts[UiText::sChannel]);
     }
 }
 
 void TLanguageSwitch::LoadLanguage(std::string_view languageName)
 {
-    const IniFile file = ReadLanguageFile(main_.FAppPath + std::string(kLanguageFileName));
-    UiTexts& texts = main_.Texts;
+    const IniFile file = ReadLanguageFile(c_.AppPath + std::string(kLanguageFileName));
+    UiTexts& texts = c_.Texts;
     velmora::LoadLanguage(file, languageName, texts);
     if (texts.FontSize < kMinFontSize || texts.FontSize > kMaxFontSize) texts.FontSize = kBuiltInFontSize;
 
@@ -175,7 +172,7 @@ void TLanguageSwitch::LoadLanguage(std::string_view languageName)
         }
     }
     // The new banner in the new font, at once.
-    if (main_.PaintBox1) main_.PaintBox1->repaint();
+    if (c_.PaintBox1) c_.PaintBox1->repaint();
 }
 
 void TLanguageSwitch::ApplyLanguageCaptions()
@@ -183,16 +180,16 @@ void TLanguageSwitch::ApplyLanguageCaptions()
     for (size_t i = 0; i < kUiTextCount; ++i) {
         const UiTextEntry& entry = kUiTextTable[i];
         if (entry.group != UiTextGroup::Caption) continue;
-        if (QObject* control = FindControl(entry.control)) SetCaption(control, QString::fromStdString(main_.Texts.texts[i]));
+        if (QObject* control = FindControl(entry.control)) SetCaption(control, QString::fromStdString(c_.Texts.texts[i]));
     }
 }
 
 void TLanguageSwitch::ApplyFonts()
 {
     // The own widgets have fonts of their own: name and size follow, colour stays.
-    const UiTexts& texts = main_.Texts;
-    for (TOwnWidget* widget : main_.findChildren<TOwnWidget*>()) {
-        if (!BelongsTo(widget, main_)) continue;
+    const UiTexts& texts = c_.Texts;
+    for (TOwnWidget* widget : c_.Window.findChildren<TOwnWidget*>()) {
+        if (!BelongsTo(widget, c_.Window)) continue;
         TFont font = widget->LookFont();
         if (!texts.FontName.empty()) font.Name = texts.FontName;
         font.Size = texts.FontSize;
@@ -203,8 +200,8 @@ void TLanguageSwitch::ApplyFonts()
 QObject* TLanguageSwitch::FindControl(std::string_view name) const
 {
     if (name.empty()) return nullptr;
-    for (QObject* object : main_.findChildren<QObject*>(ToQ(name)))
-        if (BelongsTo(object, main_)) return object;
+    for (QObject* object : c_.Window.findChildren<QObject*>(ToQ(name)))
+        if (BelongsTo(object, c_.Window)) return object;
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <string>
 #include <string_view>
 
 #include "analyzer/app/core/ui_texts.h"
@@ -19,7 +20,8 @@ class QRect;
 
 namespace velmora {
 
-class TfmMain;
+class TFileBrowserPage;
+class TWaveViewWidget;
 
 inline constexpr int kLanguageListWidth = 147;
 inline constexpr int kLanguageItemHeight = 16;
@@ -40,12 +42,28 @@ void DrawLanguageItem(QPainter& painter, const QRect& rect, int index, bool sele
 // The texts the waveform draws, from the window's texts.
 TWaveTexts WaveTextsOf(const UiTexts& texts);
 
+// What the language switch reaches of the main window.
+struct TLanguageControls {
+    // The window whose controls and menu items, found by name, take the
+    // captions, hints and fonts; its own font follows the language too.
+    QWidget& Window;
+    QComboBox& cmbLanguage;
+    UiTexts& Texts;
+    const std::string& AppPath;  // the program folder, where language.ini lies
+    // These keep fonts of their own.
+    QWidget* pnlCaptionParent = nullptr;
+    QComboBox* AirDecodeCmb = nullptr;
+    QWidget* PaintBox1 = nullptr;             // repainted with the new banner
+    TFileBrowserPage* FileBrowser = nullptr;  // Label1 shows the folder again
+    TWaveViewWidget* WaveView = nullptr;      // takes the font and its texts
+};
+
 class TLanguageSwitch : public QObject {
     Q_OBJECT
 public:
-    // Binds the list (drawing, change handler) and the window's
-    // cmbLanguageChange hook, which FormShow runs.
-    explicit TLanguageSwitch(TfmMain& main);
+    // Binds the list (drawing, change handler); the window runs
+    // cmbLanguageChange at its first show.
+    TLanguageSwitch(const TLanguageControls& controls, QObject* parent);
 
     // The whole switch, on every pick of the list and at the first show.
     // With no selected item nothing is read and only the window's font is set
@@ -69,7 +87,7 @@ public:
 private:
     void ApplyFonts();
 
-    TfmMain& main_;
+    const TLanguageControls c_;
 };
 
 }  // namespace velmora

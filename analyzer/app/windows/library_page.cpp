@@ -1,11 +1,11 @@
 #include "analyzer/app/windows/library_page.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include "analyzer/app/windows/fm_edit.h"
-#include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/history_page.h"
 #include "analyzer/app/windows/lane_drop_target.h"
@@ -15,23 +15,23 @@
 
 namespace velmora {
 
-TLibraryPage::TLibraryPage(TfmMain& window, IWindowServices& services)
-    : QObject(&window), window_(window), services_(services)
+TLibraryPage::TLibraryPage(const TLibraryControls& controls, IWindowServices& services, QObject* parent)
+    : QObject(parent), c_(controls), services_(services)
 {
-    QListWidget& list = *window_.lbLib;
-    InstallRecordLineDrawing(list, RgbImageOf(window_.FListItemBitmap.convertToFormat(QImage::Format_RGB32)),
+    QListWidget& list = c_.lbLib;
+    InstallRecordLineDrawing(list, RgbImageOf(c_.FListItemBitmap.convertToFormat(QImage::Format_RGB32)),
                              [this](int row) { return LibraryLine(row); });
     ConnectListClick(list, [this] { lbLibClick(); });
     AcceptLaneDrops(list, [this] { lbLibDragDrop(); });
-    connect(window_.FlatSpeedButton8, &QToolButton::clicked, this, [this] { FlatSpeedButton8Click(); });
-    connect(window_.FlatSpeedButton9, &QToolButton::clicked, this, [this] { FlatSpeedButton9Click(); });
-    connect(window_.FlatSpeedButton10, &QToolButton::clicked, this, [this] { FlatSpeedButton10Click(); });
+    connect(&c_.FlatSpeedButton8, &QToolButton::clicked, this, [this] { FlatSpeedButton8Click(); });
+    connect(&c_.FlatSpeedButton9, &QToolButton::clicked, this, [this] { FlatSpeedButton9Click(); });
+    connect(&c_.FlatSpeedButton10, &QToolButton::clicked, this, [this] { FlatSpeedButton10Click(); });
 }
 
 void TLibraryPage::SyncLibraryList()
 {
-    shown_.Assign(window_.FLibrary);
-    SyncListCount(*window_.lbLib, shown_.Count());
+    shown_.Assign(c_.FLibrary);
+    SyncListCount(c_.lbLib, shown_.Count());
 }
 
 std::string TLibraryPage::LibraryLine(int row) const
@@ -43,9 +43,9 @@ std::string TLibraryPage::LibraryLine(int row) const
 void TLibraryPage::Change(const std::function<void(TLibraryStore&)>& change)
 {
     TLibraryStore store;
-    store.Assign(window_.FLibrary);
+    store.Assign(c_.FLibrary);
     change(store);
-    window_.FLibrary = store.Contents();
+    c_.FLibrary = store.Contents();
     SyncLibraryList();
 }
 
@@ -62,25 +62,25 @@ void TLibraryPage::DeleteLibraryRecord(int index)
 
 void TLibraryPage::lbLibClick()
 {
-    const int row = SelectedRow(*window_.lbLib);
+    const int row = SelectedRow(c_.lbLib);
     if (!shown_.IsIndex(row)) return;
     const std::optional<TWaveRecord> capture = shown_.Capture(row);
     if (!capture) {
         services_.ShowMessage(QString::fromUtf8(kBadStoredRecordText), QStringLiteral("Velmora"));
         return;
     }
-    window_.Road()->ApplyCapture(TChannelMode::cmLibrary, *capture);
+    c_.Road.ApplyCapture(TChannelMode::cmLibrary, *capture);
 }
 
 TfmEdit& TLibraryPage::EditDialog()
 {
-    if (!window_.fmEdit) window_.fmEdit = new TfmEdit(&window_);
-    return *window_.fmEdit;
+    if (!c_.fmEdit) c_.fmEdit = new TfmEdit(&c_.Window);
+    return *c_.fmEdit;
 }
 
 void TLibraryPage::FlatSpeedButton8Click()
 {
-    const int row = SelectedRow(*window_.lbLib);
+    const int row = SelectedRow(c_.lbLib);
     const std::optional<TWaveRecord> record = shown_.Record(row);
     if (!record) return;
     TfmEdit& dialog = EditDialog();
@@ -97,25 +97,25 @@ void TLibraryPage::FlatSpeedButton8Click()
 
 void TLibraryPage::FlatSpeedButton9Click()
 {
-    DeleteLibraryRecord(SelectedRow(*window_.lbLib));
+    DeleteLibraryRecord(SelectedRow(c_.lbLib));
     SyncLibraryList();
 }
 
 void TLibraryPage::FlatSpeedButton10Click()
 {
     if (!services_.AskYesNo(QString::fromUtf8(kDeleteAllQuestion), QStringLiteral("Velmora"), TQuestionIcon::Warning)) return;
-    window_.FLibrary.clear();
+    c_.FLibrary.clear();
     SyncLibraryList();
 }
 
 void TLibraryPage::N12Click(int lane)
 {
     if (lane < 0 || lane >= kChannelCount) return;
-    TChannel& channel = window_.Channels[static_cast<size_t>(lane)];
+    TChannel& channel = c_.Channels[static_cast<size_t>(lane)];
     Change([&](TLibraryStore& store) { store.AddLaneToLibrary(channel); });
-    window_.PageControl2->setCurrentWidget(window_.TabSheet7);
+    c_.PageControl2.setCurrentWidget(&c_.TabSheet7);
 }
 
-void TLibraryPage::lbLibDragDrop() { N12Click(window_.WaveView->CurrentChannel()); }
+void TLibraryPage::lbLibDragDrop() { N12Click(c_.WaveView.CurrentChannel()); }
 
 }  // namespace velmora

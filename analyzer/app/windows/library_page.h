@@ -10,15 +10,41 @@
 
 #include "analyzer/app/core/library_store.h"
 
+class QImage;
+class QListWidget;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
 namespace velmora {
 
 class IWindowServices;
+class TCaptureRoad;
 class TfmEdit;
-class TfmMain;
+class TWaveViewWidget;
+
+// What the library page reaches of the main window.
+struct TLibraryControls {
+    QListWidget& lbLib;
+    QToolButton& FlatSpeedButton8;   // rename
+    QToolButton& FlatSpeedButton9;   // delete
+    QToolButton& FlatSpeedButton10;  // delete all
+    const QImage& FListItemBitmap;   // under every line
+    Bytes& FLibrary;                 // the store as it is written at close
+    TChannels& Channels;             // the lanes a record is added from
+    TCaptureRoad& Road;              // where a clicked record goes
+    TWaveViewWidget& WaveView;       // its current lane is the one dropped
+    // The page is shown after a lane was added.
+    QTabWidget& PageControl2;
+    QWidget& TabSheet7;
+    // The rename dialog, made on first use as a child of `Window` when none was given.
+    TfmEdit*& fmEdit;
+    QWidget& Window;
+};
 
 class TLibraryPage : public QObject {
 public:
-    TLibraryPage(TfmMain& window, IWindowServices& services);
+    TLibraryPage(const TLibraryControls& controls, IWindowServices& services, QObject* parent);
 
     void SyncLibraryList();
     // The painted text of line `row`, the name shown from its legacy bytes.
@@ -41,7 +67,7 @@ private:
     void Change(const std::function<void(TLibraryStore&)>& change);
     TfmEdit& EditDialog();
 
-    TfmMain& window_;
+    const TLibraryControls c_;
     IWindowServices& services_;
     TLibraryStore shown_;
 };

@@ -3,7 +3,6 @@
 #include <QTimer>
 
 #include "analyzer/app/core/board_commands.h"
-#include "analyzer/app/core/copy_data_capture.h"
 
 namespace velmora {
 
@@ -124,15 +123,6 @@ void SerialLink::FlatSpeedButton2Click()
 {
     if (!port_->IsOpen()) return;
     port_->Write(CmdSelfTest());
-}
-
-int64_t HandleCaptureMessage(const BusFrame& frame,
-                             const std::function<void(std::span<const int32_t>)>& addSamplerCapture)
-{
-    if (frame.msg != kBusCopyData) return 0;
-    const TCopyDataResult result = DecodeCopyDataContainer(frame.data);
-    if (result.Status == TCopyDataStatus::Ok && addSamplerCapture) addSamplerCapture(result.Capture.Durations);
-    return 0;
 }
 
 }  // namespace velmora

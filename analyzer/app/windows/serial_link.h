@@ -3,9 +3,6 @@
 // the board commands (timing, mode, self test) and the handing on of every
 // accepted capture. The main window owns one SerialLink and connects its
 // controls through the hooks; the frame work itself is TSamplerLink.
-//
-// Also here: the other entry of captures, a "KemLZH1.00" container received
-// on the message bus, which ends in the same AddSamplerCapture.
 #pragma once
 
 #include <QObject>
@@ -19,7 +16,6 @@
 #include "analyzer/app/core/board_commands.h"
 #include "analyzer/app/core/board_protocol.h"
 #include "analyzer/app/core/separation_time.h"
-#include "platform/message_bus.h"
 #include "platform/serial_port.h"
 
 class QTimer;
@@ -100,16 +96,5 @@ private:
 
 // The built-in sCanNotOpenThePort.
 QString BuiltInCanNotOpenText();
-
-// Shown at start, followed by the reason, when the window cannot take its
-// name on the bus.
-inline constexpr const char* kCannotReceiveCapturesText = "不能接收其他程序发来的波形：";
-
-// The bus handler of the "Velmora" window: a copy-data frame carrying a
-// "KemLZH1.00" container is decompressed and unmasked, and its durations go
-// to `addSamplerCapture` (also none, when the container held 4 to 7 bytes).
-// Everything else is dropped silently. The answer is always 0.
-int64_t HandleCaptureMessage(const BusFrame& frame,
-                             const std::function<void(std::span<const int32_t>)>& addSamplerCapture);
 
 }  // namespace velmora

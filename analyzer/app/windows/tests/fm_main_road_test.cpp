@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "analyzer/app/core/capture_dispatch.h"
+#include "analyzer/app/core/capture_message.h"
 #include "analyzer/app/core/copy_data_capture.h"
 #include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/tester_sender.h"

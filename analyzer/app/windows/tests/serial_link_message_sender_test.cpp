@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analyzer/app/core/capture_file.h"
+#include "analyzer/app/core/capture_message.h"
 #include "analyzer/app/windows/serial_link.h"
 #include "platform/bus_contract.h"
 #include "platform/qt/message_bus_listener.h"

@@ -1,0 +1,67 @@
+// The main window's two entries of captures: the board link and the bus.
+// Both end in AddSamplerCapture: the capture takes the road, then joins the
+// history.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTimer>
+#include <cstdio>
+
+#include "analyzer/app/core/capture_message.h"
+#include "analyzer/app/core/copy_data_capture.h"
+#include "analyzer/app/core/history_store.h"
+#include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/fm_main_road.h"
+#include "analyzer/app/windows/window_services.h"
+#include "platform/qt/message_bus_listener.h"
+
+namespace velmora {
+
+namespace {
+
+TCaptureDate Today(const QDateTime& now)
+{
+    const QDate d = now.date();
+    return {d.year(), static_cast<uint8_t>(d.day()), static_cast<uint8_t>(d.month())};
+}
+
+TCaptureTime TimeOfDay(const QDateTime& now)
+{
+    const QTime t = now.time();
+    return {static_cast<uint8_t>(t.minute()), static_cast<uint8_t>(t.hour()), static_cast<uint8_t>(t.msec() / 10),
+            static_cast<uint8_t>(t.second())};
+}
+
+}  // namespace
+
+void TfmMain::AddSamplerCapture(std::span<const int32_t> durations)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const TWaveRecord record = MakeCaptureRecord(durations, Today(now), TimeOfDay(now));
+    road_->ApplyCapture(TChannelMode::cmSampler, record);
+    THistoryStore history;
+    history.Assign(FHistory);
+    history.AddToHistory(record);
+    FHistory = history.Contents();
+    SyncHistoryList();
+}
+
+bool TfmMain::ListenForCaptures(const std::string& dir)
+{
+    if (!captureListener_)
+        captureListener_ = new MessageBusListener(
+            [this](const BusFrame& frame) {
+                const TCaptureRoad::AnswerFirst answerFirst(*road_);
+                return HandleCaptureMessage(frame, [this](std::span<const int32_t> d) { AddSamplerCapture(d); });
+            },
+            this);
+    if (captureListener_->IsListening()) return true;
+    const BusListenResult result = captureListener_->Listen(kAnalyzerTitle, dir);
+    if (result.status == BusListenStatus::kListening) return true;
+    // Said where the user looks, once the window is up and outside any handler.
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), result.error.c_str());
+    const QString text = QString::fromUtf8(kCannotReceiveCapturesText) + QString::fromStdString(result.error);
+    QTimer::singleShot(0, this, [this, text] { services_.ShowMessage(text, QString::fromLatin1(kAnalyzerTitle)); });
+    return false;
+}
+
+}  // namespace velmora
