@@ -9,18 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_dialog_request.h"
+
 class QMessageBox;
 class QWidget;
 
 namespace velmora {
-
-// What a file dialog is asked to show: a filter in the "text|pattern" pairs of
-// the old dialogs ("波形文件(*.wir)|*.wir"), and the extension (without the
-// dot, "wir") a name typed without one receives; empty adds none.
-struct TFileDialogRequest {
-    std::string Filter;
-    std::string DefaultExt;
-};
 
 // The same filter as Qt's dialogs take it: "Text (patterns)" joined by ";;".
 QString QtFileFilter(std::string_view filter);

@@ -47,7 +47,9 @@ public:
     std::optional<QString> AskSaveFileName(const TFileDialogRequest& request) override
     {
         fileDialogs.push_back(request);
-        return chosenPath;
+        if (!chosenPath) return std::nullopt;
+        // As the desktop's dialog answers a name typed without an extension.
+        return QString::fromStdString(WithDefaultExtension(chosenPath->toStdString(), request.DefaultExt));
     }
 
     QStringList messages, errors, modal, opened, questions, questionCaptions;
@@ -55,7 +57,7 @@ public:
     std::function<void()> onError;
     std::function<void()> onMessage;
     bool answerYes = false;                // the answer to every Yes/No question
-    std::optional<QString> chosenPath;     // a file dialog's choice; nullopt: cancelled
+    std::optional<QString> chosenPath;     // what the user types into a file dialog; nullopt: cancelled
     std::vector<TFileDialogRequest> fileDialogs;
     std::vector<TQuestionIcon> questionIcons;
 };
