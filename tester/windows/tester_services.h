@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sound_player.h"
-#include "tester/core/tick_clock.h"
+#include "platform/clock.h"
 
 class QDialog;
 class QWidget;
@@ -52,7 +52,7 @@ public:
 struct TesterServices {
     TesterPrompts* prompts = nullptr;
     DesktopOpener* opener = nullptr;
-    TickClock* clock = nullptr;
+    Clock* clock = nullptr;
     ISoundPlayer* player = nullptr;
     std::vector<uint8_t> passSound;  // the WAVE clip "S0"
     std::string programDir;  // help.htm lies here

@@ -77,6 +77,8 @@ public:
         QDesktopServices::openUrl(url);
     }
 
+    TLocalTime LocalNow() override { return clock_.LocalNow(); }
+
     bool AskYesNo(const QString& text, const QString& caption, TQuestionIcon icon) override
     {
         return MakeQuestionBox(text, caption, icon)->exec() == QMessageBox::Yes;
@@ -91,6 +93,9 @@ public:
     {
         return RunFileDialog(request, true);
     }
+
+private:
+    SystemClock clock_;
 };
 
 }  // namespace

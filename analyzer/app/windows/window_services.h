@@ -1,5 +1,5 @@
-// What the main window asks of the desktop: message boxes, modal dialogs and
-// opening files and links. The program binds the real desktop; tests bind a
+// What the main window asks of the desktop: message boxes, modal dialogs,
+// opening files and links, and the time of day. The program binds the real desktop; tests bind a
 // recorder, so no modal box ever blocks them.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/file_dialog_request.h"
 
 class QMessageBox;
@@ -35,6 +36,8 @@ public:
     // Hands a path or link ("https:", "mailto:") to the desktop; whether
     // anything could open it is not reported.
     virtual void OpenTarget(const QString& target) = 0;
+    // The local date and time a capture is stamped with.
+    virtual TLocalTime LocalNow() = 0;
 
     // A box with Yes and No and the given icon; true only for Yes. A desktop
     // without the box answers No, so nothing is lost.

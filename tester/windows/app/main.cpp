@@ -32,7 +32,7 @@ int main(int argc, char** argv)
 
     QtTesterPrompts prompts;
     QtDesktopOpener opener;
-    SystemTickClock clock;
+    SystemClock clock;
     AlsaSoundPlayer player;
     TesterTraceFile trace;
 

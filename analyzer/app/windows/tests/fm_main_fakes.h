@@ -31,6 +31,7 @@ public:
         if (onModal) onModal(dialog);
     }
     void OpenTarget(const QString& target) override { opened << target; }
+    TLocalTime LocalNow() override { return now; }
 
     bool AskYesNo(const QString& text, const QString& caption, TQuestionIcon icon) override
     {
@@ -56,6 +57,8 @@ public:
     std::function<void(QWidget&)> onModal;
     std::function<void()> onError;
     std::function<void()> onMessage;
+    // What every capture is stamped with: the time the fake was made, unless a test pins it.
+    TLocalTime now = SystemClock().LocalNow();
     bool answerYes = false;                // the answer to every Yes/No question
     std::optional<QString> chosenPath;     // what the user types into a file dialog; nullopt: cancelled
     std::vector<TFileDialogRequest> fileDialogs;
