@@ -1,11 +1,11 @@
 #include "tester/windows/tester_services.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
-#include <QUrl>
+
+#include "platform/qt/desktop_boxes.h"
 
 namespace velmora {
 
@@ -15,7 +15,7 @@ const QString kFilter = QStringLiteral("遥控器编码文件(*.cod)");
 
 void QtTesterPrompts::ShowMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox::information(parent, QStringLiteral("Tandrel"), text, QMessageBox::Ok);
+    boxes_.ShowMessage(parent, text);
 }
 
 TesterPrompts::Answer QtTesterPrompts::Ask(QWidget* parent, const QString& text, bool withCancel)
@@ -30,7 +30,7 @@ TesterPrompts::Answer QtTesterPrompts::Ask(QWidget* parent, const QString& text,
 
 void QtTesterPrompts::ShowError(QWidget* parent, const QString& text)
 {
-    QMessageBox::critical(parent, QStringLiteral("Tandrel"), text, QMessageBox::Ok);
+    boxes_.ShowError(parent, text);
 }
 
 bool QtTesterPrompts::Exec(QDialog& dialog)
@@ -57,15 +57,9 @@ QString QtTesterPrompts::SaveLayoutName(QWidget* parent)
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-void QtDesktopOpener::OpenFile(const QString& path)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
+void QtDesktopOpener::OpenFile(const QString& path) { OpenFileOnDesktop(path); }
 
-void QtDesktopOpener::OpenUrl(const QString& url)
-{
-    QDesktopServices::openUrl(QUrl(url));
-}
+void QtDesktopOpener::OpenUrl(const QString& url) { OpenLinkOnDesktop(url); }
 
 void QtDesktopOpener::StartProgram(const QString& path)
 {

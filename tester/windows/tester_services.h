@@ -10,6 +10,7 @@
 
 #include "platform/sound_player.h"
 #include "platform/clock.h"
+#include "platform/qt/desktop_boxes.h"
 
 class QDialog;
 class QWidget;
@@ -62,15 +63,20 @@ struct TesterServices {
     TesterTrace* trace = nullptr;  // none unless asked for
 };
 
-// The real ones: Qt's message boxes and file dialogs, QDesktopServices, QProcess.
+// The real ones: the desktop's message boxes, Qt's file dialogs, QDesktopServices, QProcess.
 class QtTesterPrompts : public TesterPrompts {
 public:
+    // `caption` heads the message and error boxes.
+    explicit QtTesterPrompts(const QString& caption) : boxes_(caption) {}
     void ShowMessage(QWidget* parent, const QString& text) override;
     Answer Ask(QWidget* parent, const QString& text, bool withCancel) override;
     void ShowError(QWidget* parent, const QString& text) override;
     bool Exec(QDialog& dialog) override;
     QString OpenLayoutName(QWidget* parent) override;
     QString SaveLayoutName(QWidget* parent) override;
+
+private:
+    DesktopBoxes boxes_;
 };
 
 class QtDesktopOpener : public DesktopOpener {

@@ -1,12 +1,12 @@
 #include "window_services.h"
 
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
+
+#include "platform/qt/desktop_boxes.h"
 
 // The resource file lives in a static library: its registration must be asked for.
 static void InitVelmoraResource() { Q_INIT_RESOURCE(velmora); }
@@ -47,15 +47,14 @@ std::optional<QString> RunFileDialog(const TFileDialogRequest& request, bool sav
 
 class DesktopServices : public IWindowServices {
 public:
+    explicit DesktopServices(QString caption) : boxes_(std::move(caption)) {}
+
     void ShowMessage(const QString& text, const QString& caption) override
     {
-        QMessageBox::information(nullptr, caption, text, QMessageBox::Ok);
+        DesktopBoxes::ShowMessage(nullptr, text, caption);
     }
 
-    void ShowError(const QString& text) override
-    {
-        QMessageBox::critical(nullptr, QStringLiteral("Velmora"), text, QMessageBox::Ok);
-    }
+    void ShowError(const QString& text) override { boxes_.ShowError(nullptr, text); }
 
     void ShowModal(QWidget& dialog) override
     {
@@ -71,10 +70,10 @@ public:
 
     void OpenTarget(const QString& target) override
     {
-        const QUrl url = target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:"))
-                             ? QUrl(target)
-                             : QUrl::fromLocalFile(target);
-        QDesktopServices::openUrl(url);
+        if (target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:")))
+            OpenLinkOnDesktop(target);
+        else
+            OpenFileOnDesktop(target);
     }
 
     TLocalTime LocalNow() override { return clock_.LocalNow(); }
@@ -95,12 +94,16 @@ public:
     }
 
 private:
+    DesktopBoxes boxes_;
     SystemClock clock_;
 };
 
 }  // namespace
 
-std::unique_ptr<IWindowServices> MakeDesktopServices() { return std::make_unique<DesktopServices>(); }
+std::unique_ptr<IWindowServices> MakeDesktopServices(const QString& caption)
+{
+    return std::make_unique<DesktopServices>(caption);
+}
 
 std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& text, const QString& caption, TQuestionIcon icon)
 {

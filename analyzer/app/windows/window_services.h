@@ -49,7 +49,8 @@ public:
     virtual std::optional<QString> AskSaveFileName(const TFileDialogRequest&) { return std::nullopt; }
 };
 
-std::unique_ptr<IWindowServices> MakeDesktopServices();
+// The real desktop; `caption` heads the error boxes.
+std::unique_ptr<IWindowServices> MakeDesktopServices(const QString& caption);
 
 // The box the desktop asks a Yes/No question with: Yes and No, Yes the default.
 std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& text, const QString& caption, TQuestionIcon icon);

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
 
-    QtTesterPrompts prompts;
+    QtTesterPrompts prompts(QApplication::applicationName());
     QtDesktopOpener opener;
     SystemClock clock;
     AlsaSoundPlayer player;
