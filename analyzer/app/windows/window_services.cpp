@@ -1,12 +1,12 @@
 #include "window_services.h"
 
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
 #include "platform/qt/desktop_boxes.h"
+#include "platform/qt/file_dialogs.h"
 
 // The resource file lives in a static library: its registration must be asked for.
 static void InitVelmoraResource() { Q_INIT_RESOURCE(velmora); }
@@ -19,31 +19,7 @@ void InitWindowResources()
     (void)done;
 }
 
-QString QtFileFilter(std::string_view filter)
-{
-    const QStringList parts = QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split('|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString text = parts[i].trimmed();
-        const QString patterns = parts[i + 1].trimmed().replace(';', ' ');
-        // Qt reads the patterns from the last parentheses of the text.
-        const QString tail = '(' + patterns + ')';
-        filters << (text.endsWith(tail) ? text : text + ' ' + tail);
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
 namespace {
-
-std::optional<QString> RunFileDialog(const TFileDialogRequest& request, bool save)
-{
-    QFileDialog dialog(nullptr, QString(), QString(), QtFileFilter(request.Filter));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front();
-}
 
 class DesktopServices : public IWindowServices {
 public:
@@ -85,12 +61,12 @@ public:
 
     std::optional<QString> AskOpenFileName(const TFileDialogRequest& request) override
     {
-        return RunFileDialog(request, false);
+        return RunFileDialog(nullptr, request, TFileDialogMode::Open);
     }
 
     std::optional<QString> AskSaveFileName(const TFileDialogRequest& request) override
     {
-        return RunFileDialog(request, true);
+        return RunFileDialog(nullptr, request, TFileDialogMode::Save);
     }
 
 private:

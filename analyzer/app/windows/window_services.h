@@ -17,9 +17,6 @@ class QWidget;
 
 namespace velmora {
 
-// The same filter as Qt's dialogs take it: "Text (patterns)" joined by ";;".
-QString QtFileFilter(std::string_view filter);
-
 // The icon of a Yes/No question: each question names its own.
 enum class TQuestionIcon { Question, Warning };
 
