@@ -1,6 +1,7 @@
 // What the main window asks of the desktop: message boxes, modal dialogs,
-// opening files and links, and the time of day. The program binds the real desktop; tests bind a
-// recorder, so no modal box ever blocks them.
+// opening files and links, and the time of day. The program binds the real
+// desktop; tests bind a recorder, so no modal box ever blocks them and the
+// time is theirs to pin.
 #pragma once
 
 #include <QString>
