@@ -1,21 +1,21 @@
 #include "tester/windows/tester_services.h"
 
-#include <QDesktopServices>
 #include <QDialog>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
-#include <QUrl>
+
+#include "platform/qt/desktop_boxes.h"
+#include "platform/qt/file_dialogs.h"
 
 namespace velmora {
 
 namespace {
-const QString kFilter = QStringLiteral("遥控器编码文件(*.cod)");
+const TFileDialogRequest kLayoutDialog{"遥控器编码文件(*.cod)|*.cod", "cod"};
 }
 
 void QtTesterPrompts::ShowMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox::information(parent, QStringLiteral("Tandrel"), text, QMessageBox::Ok);
+    boxes_.ShowMessage(parent, text);
 }
 
 TesterPrompts::Answer QtTesterPrompts::Ask(QWidget* parent, const QString& text, bool withCancel)
@@ -30,7 +30,7 @@ TesterPrompts::Answer QtTesterPrompts::Ask(QWidget* parent, const QString& text,
 
 void QtTesterPrompts::ShowError(QWidget* parent, const QString& text)
 {
-    QMessageBox::critical(parent, QStringLiteral("Tandrel"), text, QMessageBox::Ok);
+    boxes_.ShowError(parent, text);
 }
 
 bool QtTesterPrompts::Exec(QDialog& dialog)
@@ -40,32 +40,18 @@ bool QtTesterPrompts::Exec(QDialog& dialog)
 
 QString QtTesterPrompts::OpenLayoutName(QWidget* parent)
 {
-    QFileDialog dialog(parent, QString(), QString(), kFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("cod"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return RunFileDialog(parent, kLayoutDialog, TFileDialogMode::Open, true).value_or(QString());
 }
 
 QString QtTesterPrompts::SaveLayoutName(QWidget* parent)
 {
-    QFileDialog dialog(parent, QString(), QString(), kFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("cod"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);  // asks before replacing a file
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    // Qt's own dialog asks before replacing a file.
+    return RunFileDialog(parent, kLayoutDialog, TFileDialogMode::Save, true).value_or(QString());
 }
 
-void QtDesktopOpener::OpenFile(const QString& path)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
+void QtDesktopOpener::OpenFile(const QString& path) { OpenFileOnDesktop(path); }
 
-void QtDesktopOpener::OpenUrl(const QString& url)
-{
-    QDesktopServices::openUrl(QUrl(url));
-}
+void QtDesktopOpener::OpenUrl(const QString& url) { OpenLinkOnDesktop(url); }
 
 void QtDesktopOpener::StartProgram(const QString& path)
 {

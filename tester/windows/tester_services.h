@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/sound_player.h"
-#include "tester/core/tick_clock.h"
+#include "platform/clock.h"
+#include "platform/qt/desktop_boxes.h"
 
 class QDialog;
 class QWidget;
@@ -52,7 +53,7 @@ public:
 struct TesterServices {
     TesterPrompts* prompts = nullptr;
     DesktopOpener* opener = nullptr;
-    TickClock* clock = nullptr;
+    Clock* clock = nullptr;
     ISoundPlayer* player = nullptr;
     std::vector<uint8_t> passSound;  // the WAVE clip "S0"
     std::string programDir;  // help.htm lies here
@@ -62,15 +63,20 @@ struct TesterServices {
     TesterTrace* trace = nullptr;  // none unless asked for
 };
 
-// The real ones: Qt's message boxes and file dialogs, QDesktopServices, QProcess.
+// The real ones: the desktop's message boxes, Qt's file dialogs, QDesktopServices, QProcess.
 class QtTesterPrompts : public TesterPrompts {
 public:
+    // `caption` heads the message and error boxes.
+    explicit QtTesterPrompts(const QString& caption) : boxes_(caption) {}
     void ShowMessage(QWidget* parent, const QString& text) override;
     Answer Ask(QWidget* parent, const QString& text, bool withCancel) override;
     void ShowError(QWidget* parent, const QString& text) override;
     bool Exec(QDialog& dialog) override;
     QString OpenLayoutName(QWidget* parent) override;
     QString SaveLayoutName(QWidget* parent) override;
+
+private:
+    DesktopBoxes boxes_;
 };
 
 class QtDesktopOpener : public DesktopOpener {

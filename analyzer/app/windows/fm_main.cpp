@@ -224,7 +224,7 @@ void TfmMain::BuildRoad()
     view.ToleranceText = [this] { return Edit7->text().toStdString(); };
     view.OnBadTolerance = badTolerance;
     view.AddToLibrary = [this](int lane) { LibraryPage->N12Click(lane); };
-    view.SavePictureDialog = [this](const TPictureDialog& dialog) { return AskPictureFileName(services_, dialog); };
+    view.SavePictureDialog = [this](const TFileDialogRequest& dialog) { return AskPictureFileName(services_, dialog); };
     WaveView = new TWaveViewWidget(Channels, std::move(view), Panel2);
     WaveView->setObjectName("WaveView");
     WaveView->setGeometry(WaveViewSlot->x(), WaveViewSlot->y(), WaveViewSlot->width(),

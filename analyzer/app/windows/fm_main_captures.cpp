@@ -2,7 +2,6 @@
 // Both end in AddSamplerCapture: the capture takes the road, then joins the
 // history.
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QTimer>
 #include <cstdio>
 
@@ -18,24 +17,22 @@ namespace velmora {
 
 namespace {
 
-TCaptureDate Today(const QDateTime& now)
+TCaptureDate Today(const TLocalTime& now)
 {
-    const QDate d = now.date();
-    return {d.year(), static_cast<uint8_t>(d.day()), static_cast<uint8_t>(d.month())};
+    return {now.Year, static_cast<uint8_t>(now.Day), static_cast<uint8_t>(now.Month)};
 }
 
-TCaptureTime TimeOfDay(const QDateTime& now)
+TCaptureTime TimeOfDay(const TLocalTime& now)
 {
-    const QTime t = now.time();
-    return {static_cast<uint8_t>(t.minute()), static_cast<uint8_t>(t.hour()), static_cast<uint8_t>(t.msec() / 10),
-            static_cast<uint8_t>(t.second())};
+    return {static_cast<uint8_t>(now.Minute), static_cast<uint8_t>(now.Hour), static_cast<uint8_t>(now.Millisecond / 10),
+            static_cast<uint8_t>(now.Second)};
 }
 
 }  // namespace
 
 void TfmMain::AddSamplerCapture(std::span<const int32_t> durations)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const TLocalTime now = services_.LocalNow();
     const TWaveRecord record = MakeCaptureRecord(durations, Today(now), TimeOfDay(now));
     road_->ApplyCapture(TChannelMode::cmSampler, record);
     THistoryStore history;

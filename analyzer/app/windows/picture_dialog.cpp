@@ -6,9 +6,9 @@
 
 namespace velmora {
 
-std::optional<std::string> AskPictureFileName(IWindowServices& services, const TPictureDialog& dialog)
+std::optional<std::string> AskPictureFileName(IWindowServices& services, const TFileDialogRequest& dialog)
 {
-    const std::optional<QString> path = services.AskSaveFileName({dialog.Filter, dialog.DefaultExt});
+    const std::optional<QString> path = services.AskSaveFileName(dialog);
     if (!path) return std::nullopt;
     return QFile::encodeName(*path).toStdString();
 }

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "analyzer/app/windows/wave_view_widget.h"
+#include "platform/file_dialog_request.h"
 
 namespace velmora {
 
 class IWindowServices;
 
 // The chosen path as the file system spells it; nullopt when cancelled.
-std::optional<std::string> AskPictureFileName(IWindowServices& services, const TPictureDialog& dialog);
+std::optional<std::string> AskPictureFileName(IWindowServices& services, const TFileDialogRequest& dialog);
 
 }  // namespace velmora

@@ -10,9 +10,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "analyzer/app/windows/lane_menu.h"
 #include "platform/picture_files.h"
@@ -22,14 +20,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kLanesBottom = kChannelCount * kLaneHeight;  // 320: presses below change nothing
-
-int32_t ClampToInt32(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 TPressButton ButtonOf(Qt::MouseButton b)
 {
     if (b == Qt::LeftButton) return TPressButton::mbLeft;
@@ -38,46 +28,6 @@ TPressButton ButtonOf(Qt::MouseButton b)
 }
 
 }  // namespace
-
-TPressOutcome PressOutcomeAt(TMouseMode mode, TPressButton button, int x, int y, const TWaveViewState& view,
-                             const TChannels& lanes)
-{
-    TPressOutcome out;
-    if (mode == TMouseMode::tbTest) {
-        const int32_t t = ClampToInt32(TimeOfPixel(x, view));
-        if (button == TPressButton::mbLeft) out.CursorA = t;
-        if (button == TPressButton::mbRight) out.CursorB = t;
-        out.Redraw = true;
-        return out;
-    }
-    if (y < 0 || y >= kLanesBottom || button == TPressButton::mbOther) return out;
-    const int lane = y / kLaneHeight;
-    out.CurrentChannel = lane;
-    if (button == TPressButton::mbLeft)
-        out.BeginDrag = ValidLevelCount(lanes[static_cast<size_t>(lane)].Raw) > 0;
-    else
-        out.OpenLaneMenu = true;
-    return out;
-}
-
-std::optional<int> HintLaneAt(int y)
-{
-    const int lane = y / kLaneHeight;  // truncates toward zero, so -79..-1 is lane 0 too
-    if (lane < 0 || lane >= kChannelCount) return std::nullopt;
-    return lane;
-}
-
-int ZoomInIndex(int index) { return index > 0 ? index - 1 : index; }
-int ZoomOutIndex(int index) { return index < kZoomSteps - 1 ? index + 1 : index; }
-
-std::string WithDefaultExtension(const std::string& path, const std::string& defaultExt)
-{
-    if (defaultExt.empty() || path.empty()) return path;
-    const size_t slash = path.find_last_of('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.find('.') != std::string::npos) return path;
-    return path + "." + defaultExt;
-}
 
 TRgbImage RgbImageOf(const QImage& image)
 {
@@ -392,12 +342,12 @@ void TWaveViewWidget::Image1DragDrop(int y)
 void TWaveViewWidget::SavePicture(bool jpeg)
 {
     if (!services_.SavePictureDialog) return;
-    const TPictureDialog dialog = jpeg ? TPictureDialog{kJpegFilter, ""} : TPictureDialog{kBmpFilter, "BMP"};
-    const std::optional<std::string> chosen = services_.SavePictureDialog(dialog);
-    if (!chosen || chosen->empty()) return;  // cancelled
-    const std::string path = WithDefaultExtension(*chosen, dialog.DefaultExt);
+    const TFileDialogRequest dialog = jpeg ? TFileDialogRequest{kJpegFilter, ""} : TFileDialogRequest{kBmpFilter, "BMP"};
+    // The dialog adds the default extension to a name typed without one.
+    const std::optional<std::string> path = services_.SavePictureDialog(dialog);
+    if (!path || path->empty()) return;  // cancelled
     const TRgbImage picture = RgbImageOf(bitmap_);
-    const bool saved = jpeg ? SaveJpeg(path, picture) : SaveBmp(path, picture);
+    const bool saved = jpeg ? SaveJpeg(*path, picture) : SaveBmp(*path, picture);
     if (!saved && services_.ShowMessage) services_.ShowMessage(kSaveFailedText);
 }
 

@@ -13,6 +13,8 @@
 
 #include "analyzer/app/core/channel.h"
 #include "analyzer/app/view/wave_view.h"
+#include "analyzer/app/view/wave_view_input.h"
+#include "platform/file_dialog_request.h"
 
 class QScrollBar;
 
@@ -20,42 +22,8 @@ namespace velmora {
 
 class TLaneMenu;
 
-// tbNormal / tbTest on the tool bar: exactly one is down.
-enum class TMouseMode { tbNormal, tbTest };
-enum class TPressButton { mbLeft, mbRight, mbOther };
-
-// What a press on the picture does, worked out without widgets.
-struct TPressOutcome {
-    bool Redraw = false;                  // measurement mode: every press redraws
-    std::optional<int32_t> CursorA;       // new marker times
-    std::optional<int32_t> CursorB;
-    std::optional<int> CurrentChannel;    // the lane pressed in normal mode
-    bool BeginDrag = false;               // left press on a lane with levels
-    bool OpenLaneMenu = false;            // right press on a lane
-};
-TPressOutcome PressOutcomeAt(TMouseMode mode, TPressButton button, int x, int y, const TWaveViewState& view,
-                             const TChannels& lanes);
-
-// The lane under pixel row y for the hint (y div 80, truncating), nullopt
-// outside the four lanes.
-std::optional<int> HintLaneAt(int y);
-
-// The cmbZoom index after zoom in / zoom out; the same index at the ends.
-int ZoomInIndex(int index);
-int ZoomOutIndex(int index);
-
-// A chosen picture name with the dialog's default extension added when the
-// name has none ("" adds nothing).
-std::string WithDefaultExtension(const std::string& path, const std::string& defaultExt);
-
 // The picture of a 32-bit bitmap as packed RGB rows.
 TRgbImage RgbImageOf(const QImage& image);
-
-// What the save-picture dialog is asked to show.
-struct TPictureDialog {
-    std::string Filter;      // "Bitmaps (*.bmp)|*.bmp"
-    std::string DefaultExt;  // "BMP", or empty
-};
 
 // The services the owner gives the view.
 struct TWaveViewServices {
@@ -63,8 +31,9 @@ struct TWaveViewServices {
     std::function<void(int lane)> DecodeChannel;
     // Lane menu N12: add the lane's record to the library.
     std::function<void(int lane)> AddToLibrary;
-    // The save-picture dialog: the chosen path, nullopt when cancelled.
-    std::function<std::optional<std::string>(const TPictureDialog&)> SavePictureDialog;
+    // The save-picture dialog (kBmpFilter with "BMP", or kJpegFilter with no
+    // default extension): the chosen path, nullopt when cancelled.
+    std::function<std::optional<std::string>(const TFileDialogRequest&)> SavePictureDialog;
     // An information box with the product title.
     std::function<void(const std::string& text)> ShowMessage;
     // The averaging tolerance box (Edit7) and what to do when it holds no integer.

@@ -1,12 +1,12 @@
 #include "window_services.h"
 
-#include <QDesktopServices>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
+
+#include "platform/qt/desktop_boxes.h"
+#include "platform/qt/file_dialogs.h"
 
 // The resource file lives in a static library: its registration must be asked for.
 static void InitVelmoraResource() { Q_INIT_RESOURCE(velmora); }
@@ -19,43 +19,18 @@ void InitWindowResources()
     (void)done;
 }
 
-QString QtFileFilter(std::string_view filter)
-{
-    const QStringList parts = QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split('|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString text = parts[i].trimmed();
-        const QString patterns = parts[i + 1].trimmed().replace(';', ' ');
-        // Qt reads the patterns from the last parentheses of the text.
-        const QString tail = '(' + patterns + ')';
-        filters << (text.endsWith(tail) ? text : text + ' ' + tail);
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
 namespace {
-
-std::optional<QString> RunFileDialog(const TFileDialogRequest& request, bool save)
-{
-    QFileDialog dialog(nullptr, QString(), QString(), QtFileFilter(request.Filter));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front();
-}
 
 class DesktopServices : public IWindowServices {
 public:
+    explicit DesktopServices(QString caption) : boxes_(std::move(caption)) {}
+
     void ShowMessage(const QString& text, const QString& caption) override
     {
-        QMessageBox::information(nullptr, caption, text, QMessageBox::Ok);
+        DesktopBoxes::ShowMessage(nullptr, text, caption);
     }
 
-    void ShowError(const QString& text) override
-    {
-        QMessageBox::critical(nullptr, QStringLiteral("Velmora"), text, QMessageBox::Ok);
-    }
+    void ShowError(const QString& text) override { boxes_.ShowError(nullptr, text); }
 
     void ShowModal(QWidget& dialog) override
     {
@@ -71,11 +46,13 @@ public:
 
     void OpenTarget(const QString& target) override
     {
-        const QUrl url = target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:"))
-                             ? QUrl(target)
-                             : QUrl::fromLocalFile(target);
-        QDesktopServices::openUrl(url);
+        if (target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:")))
+            OpenLinkOnDesktop(target);
+        else
+            OpenFileOnDesktop(target);
     }
+
+    TLocalTime LocalNow() override { return clock_.LocalNow(); }
 
     bool AskYesNo(const QString& text, const QString& caption, TQuestionIcon icon) override
     {
@@ -84,18 +61,25 @@ public:
 
     std::optional<QString> AskOpenFileName(const TFileDialogRequest& request) override
     {
-        return RunFileDialog(request, false);
+        return RunFileDialog(nullptr, request, TFileDialogMode::Open);
     }
 
     std::optional<QString> AskSaveFileName(const TFileDialogRequest& request) override
     {
-        return RunFileDialog(request, true);
+        return RunFileDialog(nullptr, request, TFileDialogMode::Save);
     }
+
+private:
+    DesktopBoxes boxes_;
+    SystemClock clock_;
 };
 
 }  // namespace
 
-std::unique_ptr<IWindowServices> MakeDesktopServices() { return std::make_unique<DesktopServices>(); }
+std::unique_ptr<IWindowServices> MakeDesktopServices(const QString& caption)
+{
+    return std::make_unique<DesktopServices>(caption);
+}
 
 std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& text, const QString& caption, TQuestionIcon icon)
 {

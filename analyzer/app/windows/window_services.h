@@ -1,6 +1,7 @@
-// What the main window asks of the desktop: message boxes, modal dialogs and
-// opening files and links. The program binds the real desktop; tests bind a
-// recorder, so no modal box ever blocks them.
+// What the main window asks of the desktop: message boxes, modal dialogs,
+// opening files and links, and the time of day. The program binds the real
+// desktop; tests bind a recorder, so no modal box ever blocks them and the
+// time is theirs to pin.
 #pragma once
 
 #include <QString>
@@ -9,21 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
+#include "platform/file_dialog_request.h"
+
 class QMessageBox;
 class QWidget;
 
 namespace velmora {
-
-// What a file dialog is asked to show: a filter in the "text|pattern" pairs of
-// the old dialogs ("波形文件(*.wir)|*.wir"), and the extension (without the
-// dot, "wir") a name typed without one receives; empty adds none.
-struct TFileDialogRequest {
-    std::string Filter;
-    std::string DefaultExt;
-};
-
-// The same filter as Qt's dialogs take it: "Text (patterns)" joined by ";;".
-QString QtFileFilter(std::string_view filter);
 
 // The icon of a Yes/No question: each question names its own.
 enum class TQuestionIcon { Question, Warning };
@@ -41,6 +34,8 @@ public:
     // Hands a path or link ("https:", "mailto:") to the desktop; whether
     // anything could open it is not reported.
     virtual void OpenTarget(const QString& target) = 0;
+    // The local date and time a capture is stamped with.
+    virtual TLocalTime LocalNow() = 0;
 
     // A box with Yes and No and the given icon; true only for Yes. A desktop
     // without the box answers No, so nothing is lost.
@@ -52,7 +47,8 @@ public:
     virtual std::optional<QString> AskSaveFileName(const TFileDialogRequest&) { return std::nullopt; }
 };
 
-std::unique_ptr<IWindowServices> MakeDesktopServices();
+// The real desktop; `caption` heads the error boxes.
+std::unique_ptr<IWindowServices> MakeDesktopServices(const QString& caption);
 
 // The box the desktop asks a Yes/No question with: Yes and No, Yes the default.
 std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& text, const QString& caption, TQuestionIcon icon);

@@ -30,9 +30,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
 
-    QtTesterPrompts prompts;
+    QtTesterPrompts prompts(QApplication::applicationName());
     QtDesktopOpener opener;
-    SystemTickClock clock;
+    SystemClock clock;
     AlsaSoundPlayer player;
     TesterTraceFile trace;
 

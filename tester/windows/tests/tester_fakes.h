@@ -66,9 +66,10 @@ public:
     QStringList opened, started;
 };
 
-class FakeClock : public TickClock {
+class FakeClock : public Clock {
 public:
     uint32_t TickCount() override { return now; }
+    TLocalTime LocalNow() override { return {2026, 12, 15, 12, 23, 52, 650}; }
     uint32_t now = 1000;
 };
 

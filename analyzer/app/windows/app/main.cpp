@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Velmora"));
     QApplication::setStyle(new HintTimingStyle);
-    const auto services = velmora::MakeDesktopServices();
+    const auto services = velmora::MakeDesktopServices(QApplication::applicationName());
     try {
         velmora::TfmAbout about(*services);
         about.show();

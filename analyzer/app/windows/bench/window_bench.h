@@ -17,6 +17,10 @@ public:
     void ShowError(const QString&) override {}
     void ShowModal(QWidget&) override {}
     void OpenTarget(const QString&) override {}
+    TLocalTime LocalNow() override { return clock_.LocalNow(); }
+
+private:
+    SystemClock clock_;
 };
 
 inline int RunWindowBenchmarks(int argc, char** argv)

@@ -178,22 +178,6 @@ TEST_F(CaptureFileMenus, TheLanePictureIsSavedWhereTheDialogSays)
     EXPECT_EQ(Told(), 0);
 }
 
-TEST(FileDialogFilter, OldPairsBecomeQtFilters)
-{
-    struct Case {
-        const char* old;
-        const char* qt;
-    };
-    const Case cases[] = {
-        {"波形文件(*.wir)|*.wir", "波形文件(*.wir)"},
-        {"Bitmaps (*.bmp)|*.bmp", "Bitmaps (*.bmp)"},
-        {"JPEG Image File (*.jpg)|*.jpg", "JPEG Image File (*.jpg)"},
-        {"Pictures|*.bmp;*.jpg|All|*", "Pictures (*.bmp *.jpg);;All (*)"},
-        {"", ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(QtFileFilter(c.old), QString::fromUtf8(c.qt)) << c.old;
-}
-
 class FileBrowser : public RecordPages {
 protected:
     void SetUp() override

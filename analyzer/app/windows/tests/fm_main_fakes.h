@@ -31,6 +31,7 @@ public:
         if (onModal) onModal(dialog);
     }
     void OpenTarget(const QString& target) override { opened << target; }
+    TLocalTime LocalNow() override { return now; }
 
     bool AskYesNo(const QString& text, const QString& caption, TQuestionIcon icon) override
     {
@@ -47,15 +48,19 @@ public:
     std::optional<QString> AskSaveFileName(const TFileDialogRequest& request) override
     {
         fileDialogs.push_back(request);
-        return chosenPath;
+        if (!chosenPath) return std::nullopt;
+        // As the desktop's dialog answers a name typed without an extension.
+        return QString::fromStdString(WithDefaultExtension(chosenPath->toStdString(), request.DefaultExt));
     }
 
     QStringList messages, errors, modal, opened, questions, questionCaptions;
     std::function<void(QWidget&)> onModal;
     std::function<void()> onError;
     std::function<void()> onMessage;
+    // What every capture is stamped with: the time the fake was made, unless a test pins it.
+    TLocalTime now = SystemClock().LocalNow();
     bool answerYes = false;                // the answer to every Yes/No question
-    std::optional<QString> chosenPath;     // a file dialog's choice; nullopt: cancelled
+    std::optional<QString> chosenPath;     // what the user types into a file dialog; nullopt: cancelled
     std::vector<TFileDialogRequest> fileDialogs;
     std::vector<TQuestionIcon> questionIcons;
 };

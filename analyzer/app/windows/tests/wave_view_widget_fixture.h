@@ -27,8 +27,8 @@ struct WaveViewFixture {
     std::vector<int> decoded;
     std::vector<int> addedToLibrary;
     std::vector<std::string> messages;
-    std::vector<TPictureDialog> dialogs;
-    std::optional<std::string> chosenPath;  // what the save dialog answers
+    std::vector<TFileDialogRequest> dialogs;
+    std::optional<std::string> chosenPath;  // what the user types into the save dialog
     TWaveViewWidget view{lanes, Services()};
 
     TWaveViewServices Services()
@@ -36,9 +36,10 @@ struct WaveViewFixture {
         TWaveViewServices s;
         s.DecodeChannel = [this](int lane) { decoded.push_back(lane); };
         s.AddToLibrary = [this](int lane) { addedToLibrary.push_back(lane); };
-        s.SavePictureDialog = [this](const TPictureDialog& d) {
+        s.SavePictureDialog = [this](const TFileDialogRequest& d) -> std::optional<std::string> {
             dialogs.push_back(d);
-            return chosenPath;
+            if (!chosenPath) return std::nullopt;
+            return WithDefaultExtension(*chosenPath, d.DefaultExt);  // as the desktop's dialog answers
         };
         s.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
         s.ToleranceText = [] { return std::string("200"); };

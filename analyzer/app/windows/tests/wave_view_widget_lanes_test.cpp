@@ -241,13 +241,5 @@ TEST(PictureSave, FailureSaysSo)
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-TEST(PictureSave, DefaultExtensionOnlyForANameWithout)
-{
-    EXPECT_EQ(WithDefaultExtension("/tmp/a", "BMP"), "/tmp/a.BMP");
-    EXPECT_EQ(WithDefaultExtension("/tmp/a.bmp", "BMP"), "/tmp/a.bmp");
-    EXPECT_EQ(WithDefaultExtension("/tmp/x.d/a", "BMP"), "/tmp/x.d/a.BMP");
-    EXPECT_EQ(WithDefaultExtension("/tmp/a", ""), "/tmp/a");
-}
-
 }  // namespace
 }  // namespace velmora

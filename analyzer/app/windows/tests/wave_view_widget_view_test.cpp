@@ -126,36 +126,6 @@ TEST(WaveViewWidget, MeasurementClicksSetTheMarkers)
     EXPECT_EQ(f.view.CursorA(), 5500);
 }
 
-TEST(WaveViewWidget, NormalPressSelectsTheLane)
-{
-    struct Case {
-        TPressButton button;
-        int y;
-        std::optional<int> lane;
-        bool drag;
-        bool menu;
-    };
-    // Lane 1 has levels, lane 3 has none.
-    const Case cases[] = {
-        {TPressButton::mbLeft, 95, 1, true, false},    {TPressButton::mbLeft, 319, 3, false, false},
-        {TPressButton::mbLeft, 320, std::nullopt, false, false},
-        {TPressButton::mbRight, 334, std::nullopt, false, false},
-        {TPressButton::mbRight, 250, 3, false, true},  {TPressButton::mbOther, 95, std::nullopt, false, false},
-        {TPressButton::mbLeft, -100, std::nullopt, false, false},
-    };
-    TChannels lanes = MakeChannels();
-    Fill(lanes[1], {9000, 4500, 560});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.y);
-        const TPressOutcome out = PressOutcomeAt(TMouseMode::tbNormal, c.button, 40, c.y, TWaveViewState{}, lanes);
-        EXPECT_EQ(out.CurrentChannel, c.lane);
-        EXPECT_EQ(out.BeginDrag, c.drag);
-        EXPECT_EQ(out.OpenLaneMenu, c.menu);
-        EXPECT_FALSE(out.Redraw);
-        EXPECT_FALSE(out.CursorA || out.CursorB);
-    }
-}
-
 TEST(WaveViewWidget, PressBelowTheLanesChangesNothing)
 {
     WaveViewFixture f;

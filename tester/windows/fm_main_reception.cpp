@@ -1,4 +1,4 @@
-// Codes from the analyzer and the pass test.
+// Codes from the analyzer, the pass count and its saving.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
