@@ -22,7 +22,7 @@ std::optional<TWaveRecord> ReadCaptureForLanes(const std::string& path, IWindowS
     if (file.Error == CaptureFileError::Unreadable) {
         if (reportUnreadable) services.ShowError(text);
     } else {
-        services.ShowMessage(text, QStringLiteral("Velmora"));
+        services.ShowMessage(text, ProductCaption());
     }
     return std::nullopt;
 }
@@ -76,7 +76,7 @@ void TCaptureFileMenus::N18Click(int lane)
     const std::optional<QString> path = services_.AskSaveFileName({kCaptureFileFilter, kCaptureFileExt});
     if (!path) return;
     if (!WriteCaptureFile(LocalPath(*path), c_.Channels[static_cast<size_t>(lane)].Raw))
-        services_.ShowMessage(QString::fromUtf8(kCaptureSaveFailedText), QStringLiteral("Velmora"));
+        services_.ShowMessage(QString::fromUtf8(kCaptureSaveFailedText), ProductCaption());
     // Saved into the folder the file page lists: the list shows the file at once.
     if (c_.FileBrowser) c_.FileBrowser->FileWritten(*path);
 }

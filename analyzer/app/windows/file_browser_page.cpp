@@ -119,7 +119,7 @@ void TFileBrowserPage::FileListBox1DragDrop()
     const int lane = c_.WaveView.CurrentChannel();
     if (lane >= 0 && lane < kChannelCount &&
         !DragSaveLane(LocalPath(folder_), c_.Channels[static_cast<size_t>(lane)], PathExists))
-        services_.ShowMessage(QString::fromUtf8(kCaptureSaveFailedText), QStringLiteral("Velmora"));
+        services_.ShowMessage(QString::fromUtf8(kCaptureSaveFailedText), ProductCaption());
     // Saved or not, the list shows what the folder holds now.
     ReadFileList();
 }

@@ -210,7 +210,7 @@ void TfmMain::BuildRoad()
 {
     const auto badTolerance = [this](const std::string& message) {
         PageControl1->setCurrentWidget(TabSheet2);
-        services_.ShowMessage(QString::fromStdString(message), QStringLiteral("Velmora"));
+        services_.ShowMessage(QString::fromStdString(message), ProductCaption());
         Edit7->setFocus();
         Edit7->setText(QString::fromLatin1(kDefaultAverageToleranceText));
     };
@@ -219,7 +219,7 @@ void TfmMain::BuildRoad()
     TWaveViewServices view;
     view.DecodeChannel = [this](int lane) { road_->DecodeChannel(lane); };
     view.ShowMessage = [this](const std::string& text) {
-        services_.ShowMessage(QString::fromStdString(text), QStringLiteral("Velmora"));
+        services_.ShowMessage(QString::fromStdString(text), ProductCaption());
     };
     view.ToleranceText = [this] { return Edit7->text().toStdString(); };
     view.OnBadTolerance = badTolerance;
@@ -293,7 +293,7 @@ void TfmMain::BuildRoad()
     // The board link.
     SerialLinkHooks hooks;
     hooks.AddSamplerCapture = [this](std::span<const int32_t> durations) { AddSamplerCapture(durations); };
-    hooks.ShowMessage = [this](const QString& text) { services_.ShowMessage(text, QStringLiteral("Velmora")); };
+    hooks.ShowMessage = [this](const QString& text) { services_.ShowMessage(text, ProductCaption()); };
     hooks.CanNotOpenText = [this] { return QString::fromStdString(Texts[UiText::sCanNotOpenThePort]); };
     hooks.ShowBoardMode = [this](int mode) {
         for (int i = 0; i < 4; ++i) MyRadioBoxes[static_cast<size_t>(i)]->SetCheck(i == mode);
@@ -381,7 +381,7 @@ void TfmMain::LoadSettingsFile()
     // Told once, from the event loop, so no box opens inside the constructor.
     if (!KeptFiles.Empty())
         QTimer::singleShot(0, this, [this] {
-            services_.ShowMessage(QString::fromStdString(KeptFiles.Notice()), QStringLiteral("Velmora"));
+            services_.ShowMessage(QString::fromStdString(KeptFiles.Notice()), ProductCaption());
         });
 }
 

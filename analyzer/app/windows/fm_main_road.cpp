@@ -25,8 +25,6 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kProductCaption = kAnalyzerTitle;
-
 // On the sender thread: the check whether a tester listens and the send,
 // each bounded by the bus timeout.
 TTesterAnswer SendCodeToTester(const TTesterCode& code)
@@ -39,7 +37,7 @@ TTesterAnswer SendCodeToTester(const TTesterCode& code)
 
 void NoteOnStderr(const std::string& line)
 {
-    std::fprintf(stderr, "%s: %s\n", kProductCaption, line.c_str());
+    std::fprintf(stderr, "%s: %s\n", qPrintable(ProductCaption()), line.c_str());
 }
 
 }  // namespace
@@ -58,14 +56,14 @@ void TCaptureRoad::ShowBox(const std::string& text) const
 {
     const QString message = QString::fromStdString(text);
     if (answerPending_ == 0) {
-        services_.ShowMessage(message, QString::fromLatin1(kProductCaption));
+        services_.ShowMessage(message, ProductCaption());
         return;
     }
     // A box runs its own event loop; inside the handler it would keep the
     // sender waiting until the user closes it.
     IWindowServices* services = &services_;
     QMetaObject::invokeMethod(
-        &c_.Window, [services, message] { services->ShowMessage(message, QString::fromLatin1(kProductCaption)); },
+        &c_.Window, [services, message] { services->ShowMessage(message, ProductCaption()); },
         Qt::QueuedConnection);
 }
 

@@ -24,8 +24,6 @@ constexpr int kDivisionTag = 9;
 constexpr size_t kNameMaxBytes = kUserDefNameSize - 1;
 constexpr size_t kDivisionMaxBytes = kUserDefDivisionSize - 1;
 
-QString ProductCaption() { return QStringLiteral("Velmora"); }
-
 QString FormatName(const TUserDefStore& store, int i)
 {
     const std::optional<TUserDefFormat> format = store.Format(i);

@@ -35,7 +35,7 @@ void THistoryPage::lbHistoryClick()
     if (!shown_.IsIndex(row)) return;
     const std::optional<TWaveRecord> capture = shown_.Capture(row);
     if (!capture) {
-        services_.ShowMessage(QString::fromUtf8(kBadStoredRecordText), QStringLiteral("Velmora"));
+        services_.ShowMessage(QString::fromUtf8(kBadStoredRecordText), ProductCaption());
         return;
     }
     // The record stays in the history at its place.
@@ -44,7 +44,7 @@ void THistoryPage::lbHistoryClick()
 
 void THistoryPage::FlatSpeedButton7Click()
 {
-    if (!services_.AskYesNo(QString::fromUtf8(kDeleteAllQuestion), QStringLiteral("Velmora"), TQuestionIcon::Warning)) return;
+    if (!services_.AskYesNo(QString::fromUtf8(kDeleteAllQuestion), ProductCaption(), TQuestionIcon::Warning)) return;
     c_.FHistory.clear();
     SyncHistoryList();
 }

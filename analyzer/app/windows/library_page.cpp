@@ -66,7 +66,7 @@ void TLibraryPage::lbLibClick()
     if (!shown_.IsIndex(row)) return;
     const std::optional<TWaveRecord> capture = shown_.Capture(row);
     if (!capture) {
-        services_.ShowMessage(QString::fromUtf8(kBadStoredRecordText), QStringLiteral("Velmora"));
+        services_.ShowMessage(QString::fromUtf8(kBadStoredRecordText), ProductCaption());
         return;
     }
     c_.Road.ApplyCapture(TChannelMode::cmLibrary, *capture);
@@ -103,7 +103,7 @@ void TLibraryPage::FlatSpeedButton9Click()
 
 void TLibraryPage::FlatSpeedButton10Click()
 {
-    if (!services_.AskYesNo(QString::fromUtf8(kDeleteAllQuestion), QStringLiteral("Velmora"), TQuestionIcon::Warning)) return;
+    if (!services_.AskYesNo(QString::fromUtf8(kDeleteAllQuestion), ProductCaption(), TQuestionIcon::Warning)) return;
     c_.FLibrary.clear();
     SyncLibraryList();
 }

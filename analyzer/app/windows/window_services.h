@@ -18,6 +18,10 @@ class QWidget;
 
 namespace velmora {
 
+// The caption of the analyzer's message boxes and its application name: the
+// product title.
+inline QString ProductCaption() { return QStringLiteral("Velmora"); }
+
 // The icon of a Yes/No question: each question names its own.
 enum class TQuestionIcon { Question, Warning };
 

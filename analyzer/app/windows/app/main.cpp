@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     // Past a file-size limit a save fails and says so; the process stays.
     velmora::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Velmora"));
+    app.setApplicationName(velmora::ProductCaption());
     QApplication::setStyle(new HintTimingStyle);
     const auto services = velmora::MakeDesktopServices(QApplication::applicationName());
     try {
