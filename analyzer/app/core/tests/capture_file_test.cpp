@@ -11,8 +11,8 @@
 namespace velmora {
 namespace {
 
-using testing::Capture;
-using testing::ReadFixture;
+using test::Capture;
+using test::ReadFixture;
 
 TWaveRecord FixtureCapture()
 {

@@ -9,7 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/tests/scratch_folder.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 inline std::string FixturePath(const std::string& name)
 {
@@ -27,4 +27,4 @@ inline TWaveRecord Capture(std::initializer_list<int32_t> durations, uint8_t sec
     return MakeCaptureRecord(d, {2026, 15, 12}, {0, 9, 0, second});
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -10,8 +10,8 @@
 namespace velmora {
 namespace {
 
-using testing::Capture;
-using testing::ReadFixture;
+using test::Capture;
+using test::ReadFixture;
 
 TEST(HistoryStoreTest, FixtureOfThreeRecords)
 {

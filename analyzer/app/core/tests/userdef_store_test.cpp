@@ -8,7 +8,7 @@
 namespace velmora {
 namespace {
 
-using testing::ReadFixture;
+using test::ReadFixture;
 
 // The fixture's bytes where the layout puts each field, and the same fields
 // as the store reads them.

@@ -104,7 +104,7 @@ TEST(WaveRecordTest, FreshCaptureHasKindOneAndAtMost1024Levels)
     EXPECT_EQ(r.Durations[1023], 1024);
     EXPECT_EQ(r.CaptureTime.Hour, 14);
 
-    const TWaveRecord s = velmora::testing::Capture({9000, 4500});
+    const TWaveRecord s = velmora::test::Capture({9000, 4500});
     EXPECT_EQ(s.LevelCount, 2);
     EXPECT_EQ(s.Durations[2], 0);
 }

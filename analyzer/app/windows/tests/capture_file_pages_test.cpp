@@ -14,7 +14,7 @@
 namespace velmora {
 namespace {
 
-using namespace velmora::testing;
+using namespace velmora::test;
 
 using CaptureFileMenus = RecordPages;
 

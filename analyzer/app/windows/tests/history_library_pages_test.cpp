@@ -17,7 +17,7 @@
 namespace velmora {
 namespace {
 
-using namespace velmora::testing;
+using namespace velmora::test;
 
 using HistoryPageTest = RecordPages;
 using LibraryPageTest = RecordPages;

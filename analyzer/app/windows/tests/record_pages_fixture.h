@@ -21,7 +21,7 @@
 #include "fm_main_fakes.h"
 #include "tools/board_frames/board_frames.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 inline TWaveRecord StampedRecord(std::vector<int32_t> durations, uint8_t month, uint8_t day, uint8_t hour,
                                  uint8_t minute, uint8_t second, uint8_t hundredths)
@@ -94,4 +94,4 @@ inline bool DropOn(QWidget* viewport, const char* format)
     return enter.isAccepted() && drop.isAccepted();
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

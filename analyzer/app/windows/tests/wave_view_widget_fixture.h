@@ -8,7 +8,7 @@
 #include "analyzer/app/core/channel.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 inline TWaveRecord RecordOf(std::vector<int32_t> durations)
 {
@@ -47,4 +47,4 @@ struct WaveViewFixture {
     }
 };
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

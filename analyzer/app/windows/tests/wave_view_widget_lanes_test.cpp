@@ -12,8 +12,8 @@
 namespace velmora {
 namespace {
 
-using testing::Fill;
-using testing::WaveViewFixture;
+using test::Fill;
+using test::WaveViewFixture;
 
 QAction* ModeAction(TLaneMenu& menu, TChannelMode mode)
 {

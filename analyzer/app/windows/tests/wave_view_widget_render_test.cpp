@@ -10,8 +10,8 @@
 namespace velmora {
 namespace {
 
-using testing::Fill;
-using testing::WaveViewFixture;
+using test::Fill;
+using test::WaveViewFixture;
 
 QColor Pixel(const TWaveViewWidget& view, int x, int y) { return view.Bitmap().pixelColor(x, y); }
 

@@ -14,8 +14,8 @@
 namespace velmora {
 namespace {
 
-using testing::Fill;
-using testing::WaveViewFixture;
+using test::Fill;
+using test::WaveViewFixture;
 
 // 20 levels of 9 ms: 180 ms, long enough to scroll at every zoom used here.
 std::vector<int32_t> LongCapture() { return std::vector<int32_t>(20, 9000); }
