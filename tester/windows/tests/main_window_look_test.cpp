@@ -22,13 +22,7 @@ class TandrelLook : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        services.prompts = &prompts;
-        services.opener = &opener;
-        services.clock = &clock;
-        services.player = &player;
-        services.programDir = dir.path().toStdString();
-        services.iniPath = (dir.path() + "/Tandrel.ini").toStdString();
-        services.busDir = (dir.path() + "/bus").toStdString();
+        services = FakeServicesIn(dir.path().toStdString(), prompts, opener, clock, player);
         windows = std::make_unique<TandrelWindows>(services);
         main = windows->fmMain.get();
         main->show();

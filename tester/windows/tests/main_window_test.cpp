@@ -44,15 +44,9 @@ protected:
     {
         fs::create_directories(dir / "bus");
         ::chmod((dir / "bus").c_str(), 0700);
-        services.prompts = &prompts;
-        services.opener = &opener;
-        services.clock = &clock;
-        services.player = &player;
+        services = FakeServicesIn(dir.string(), prompts, opener, clock, player);
         services.trace = &trace;
         services.passSound = {'R', 'I', 'F', 'F'};
-        services.programDir = dir.string();
-        services.iniPath = (dir / "Tandrel.ini").string();
-        services.busDir = (dir / "bus").string();
         windows = std::make_unique<TandrelWindows>(services);
         main = windows->fmMain.get();
         main->show();

@@ -90,4 +90,20 @@ public:
     std::vector<std::string> events;
 };
 
+// The tester's services over the four fakes, for a program folder of the
+// test's own: Tandrel.ini and the bus folder inside it.
+inline TesterServices FakeServicesIn(const std::string& programDir, FakePrompts& prompts, FakeOpener& opener,
+                                     FakeClock& clock, FakePlayer& player)
+{
+    TesterServices services;
+    services.prompts = &prompts;
+    services.opener = &opener;
+    services.clock = &clock;
+    services.player = &player;
+    services.programDir = programDir;
+    services.iniPath = programDir + "/Tandrel.ini";
+    services.busDir = programDir + "/bus";
+    return services;
+}
+
 }  // namespace velmora

@@ -46,12 +46,7 @@ class TesterTextsFit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        services.prompts = &prompts;
-        services.opener = &opener;
-        services.clock = &clock;
-        services.player = &player;
-        services.programDir = dir.string();
-        services.iniPath = (dir / "Tandrel.ini").string();
+        services = FakeServicesIn(dir.string(), prompts, opener, clock, player);
         windows = std::make_unique<TandrelWindows>(services);
     }
     void TearDown() override
