@@ -18,11 +18,11 @@
 namespace velmora {
 namespace {
 
-class TandrelLook : public ::testing::Test {
+class TandrelLook : public ::testing::Test, protected TesterFakes {
 protected:
     void SetUp() override
     {
-        services = FakeServicesIn(dir.path().toStdString(), prompts, opener, clock, player);
+        services = ServicesIn(dir.path().toStdString());
         windows = std::make_unique<TandrelWindows>(services);
         main = windows->fmMain.get();
         main->show();
@@ -30,10 +30,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    FakePrompts prompts;
-    FakeOpener opener;
-    FakeClock clock;
-    FakePlayer player;
     TesterServices services;
     std::unique_ptr<TandrelWindows> windows;
     TfmMain* main = nullptr;

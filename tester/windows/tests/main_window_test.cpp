@@ -38,13 +38,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TandrelWindow : public ::testing::Test {
+class TandrelWindow : public ::testing::Test, protected TesterFakes {
 protected:
     void SetUp() override
     {
         fs::create_directories(dir / "bus");
         ::chmod((dir / "bus").c_str(), 0700);
-        services = FakeServicesIn(dir.string(), prompts, opener, clock, player);
+        services = ServicesIn(dir.string());
         services.trace = &trace;
         services.passSound = {'R', 'I', 'F', 'F'};
         windows = std::make_unique<TandrelWindows>(services);
@@ -84,10 +84,6 @@ protected:
 
     ScratchFolder scratch{"tandrel"};
     const fs::path dir{scratch.Path()};
-    FakePrompts prompts;
-    FakeOpener opener;
-    FakeClock clock;
-    FakePlayer player;
     FakeTrace trace;
     TesterServices services;
     std::unique_ptr<TandrelWindows> windows;

@@ -90,20 +90,28 @@ public:
     std::vector<std::string> events;
 };
 
-// The tester's services over the four fakes, for a program folder of the
-// test's own: Tandrel.ini and the bus folder inside it.
-inline TesterServices FakeServicesIn(const std::string& programDir, FakePrompts& prompts, FakeOpener& opener,
-                                     FakeClock& clock, FakePlayer& player)
-{
-    TesterServices services;
-    services.prompts = &prompts;
-    services.opener = &opener;
-    services.clock = &clock;
-    services.player = &player;
-    services.programDir = programDir;
-    services.iniPath = programDir + "/Tandrel.ini";
-    services.busDir = programDir + "/bus";
-    return services;
-}
+// The four fakes a tester window test runs on, and the services over them
+// for a program folder of the test's own (Tandrel.ini and the bus folder
+// inside it). A base of the fixtures: the fakes outlive the windows.
+class TesterFakes {
+protected:
+    TesterServices ServicesIn(const std::string& programDir)
+    {
+        TesterServices services;
+        services.prompts = &prompts;
+        services.opener = &opener;
+        services.clock = &clock;
+        services.player = &player;
+        services.programDir = programDir;
+        services.iniPath = programDir + "/Tandrel.ini";
+        services.busDir = programDir + "/bus";
+        return services;
+    }
+
+    FakePrompts prompts;
+    FakeOpener opener;
+    FakeClock clock;
+    FakePlayer player;
+};
 
 }  // namespace velmora

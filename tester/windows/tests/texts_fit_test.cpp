@@ -42,11 +42,11 @@ QRect TextRoom(QAbstractButton& button)
                                           &option, &button);
 }
 
-class TesterTextsFit : public ::testing::Test {
+class TesterTextsFit : public ::testing::Test, protected TesterFakes {
 protected:
     void SetUp() override
     {
-        services = FakeServicesIn(dir.string(), prompts, opener, clock, player);
+        services = ServicesIn(dir.string());
         windows = std::make_unique<TandrelWindows>(services);
     }
     void TearDown() override
@@ -95,10 +95,6 @@ protected:
 
     ScratchFolder scratch{"tandrel-texts"};
     const fs::path dir{scratch.Path()};
-    FakePrompts prompts;
-    FakeOpener opener;
-    FakeClock clock;
-    FakePlayer player;
     TesterServices services;
     std::unique_ptr<TandrelWindows> windows;
     QStringList faults;
