@@ -72,11 +72,20 @@ function(velmora_program name)
   set_target_properties(${name} PROPERTIES AUTORCC ON)
 endfunction()
 
-# velmora_beside_program(<program> <file>): copies a file beside the built program.
+# velmora_beside_program(<program> <file>): copies a file beside the built
+# program, and again whenever the file changes (a copy made only when the
+# program links would go stale).
 function(velmora_beside_program program file)
   get_filename_component(name ${file} NAME)
-  add_custom_command(TARGET ${program} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} $<TARGET_FILE_DIR:${program}>/${name})
+  get_target_property(dir ${program} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT dir)
+    get_target_property(dir ${program} BINARY_DIR)
+  endif()
+  add_custom_command(OUTPUT ${dir}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${dir}/${name}
+    DEPENDS ${file} VERBATIM)
+  add_custom_target(${program}_beside_${name} ALL DEPENDS ${dir}/${name})
+  add_dependencies(${program} ${program}_beside_${name})
 endfunction()
 
 # velmora_tests(<target> [QT] [LIBS <libs...>] [TIMEOUT <s>])
