@@ -339,21 +339,15 @@ TEST_F(TandrelWindow, LayoutSizeIsHeldToTheScreenAndKeptInTheFile)
         std::string error;
         ASSERT_TRUE(WriteCodFile(path.string(), head, IrTable{}, &error)) << error;
 
+        main->move(screen.width() - 100, screen.height() - 100);  // mostly off the screen
         ASSERT_TRUE(main->OpenLayout(QString::fromStdString(path.string())));
         QCoreApplication::processEvents();
         EXPECT_FALSE(main->grab().isNull());  // the window paints at that size
         const QSize outer = main->frameGeometry().size();
         EXPECT_EQ(outer.width(), expected(c.expectWidth, c.width, screen.width(), smallest.width()));
         EXPECT_EQ(outer.height(), expected(c.expectHeight, c.height, screen.height(), smallest.height()));
-        // Held to the screen's size, the window is also on the screen.
-        const QRect onScreen = main->screen()->availableGeometry();
-        const QRect frame = main->frameGeometry();
-        if (c.expectWidth == kScreen) {
-            EXPECT_EQ(frame.left(), onScreen.left());
-        }
-        if (c.expectHeight == kScreen) {
-            EXPECT_EQ(frame.top(), onScreen.top());
-        }
+        // Wherever the window was, its whole frame is now on the screen.
+        EXPECT_TRUE(main->screen()->availableGeometry().contains(main->frameGeometry()));
         EXPECT_EQ(main->HeadInfo.FormWidth, c.width);
         EXPECT_EQ(main->HeadInfo.FormHeight, c.height);
 
