@@ -124,8 +124,13 @@ std::vector<std::string> ProgramRig::Environment(const std::vector<std::string>&
         "XDG_CONFIG_HOME=" + root_ + "/home/.config",
         "XDG_CACHE_HOME=" + root_ + "/home/.cache",
         "XDG_DATA_HOME=" + root_ + "/home/.local",
-        "QT_QPA_PLATFORM=offscreen",
     };
+    if (display.empty()) {
+        set.push_back("QT_QPA_PLATFORM=offscreen");
+    } else {
+        set.push_back("QT_QPA_PLATFORM=xcb");
+        set.push_back("DISPLAY=" + display);
+    }
     set.insert(set.end(), extra.begin(), extra.end());
     // Nothing of the caller's own set-up may point the programs elsewhere.
     std::vector<std::string> removed = {"TANDREL_TRACE", "VELMORA_OPEN_PORT", "DISPLAY", "WAYLAND_DISPLAY",

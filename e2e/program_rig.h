@@ -1,7 +1,7 @@
 // Both programs and the board emulator as processes, each program in a
 // folder of its own (its ini files and stores beside it), with a private bus
-// folder, home and runtime folder, on Qt's offscreen platform. Everything is
-// removed and every process killed when the rig goes.
+// folder, home and runtime folder, on Qt's offscreen platform or an X display
+// given. Everything is removed and every process killed when the rig goes.
 #pragma once
 
 #include <chrono>
@@ -83,6 +83,10 @@ public:
     // {"/usr/bin/prlimit", "--fsize=16384:16384", "--"}; empty: none. The
     // account they run as is RunProgramsAs's.
     std::vector<std::string> launcher;
+
+    // An X display (":N") the two programs show their windows on; empty:
+    // Qt's offscreen platform.
+    std::string display;
 
     ChildProcess emulator;
     ChildProcess tandrel;

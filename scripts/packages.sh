@@ -8,7 +8,7 @@ VELMORA_PACKAGES=(
   libjpeg62-turbo-dev libasound2-dev
   fonts-dejavu-core fonts-wqy-zenhei
   clang-14 libclang-rt-14-dev
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick openbox xdotool
   espeak-ng sox
   tango-icon-theme
 )

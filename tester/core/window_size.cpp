@@ -6,19 +6,31 @@ namespace velmora {
 
 namespace {
 
-int Clamp(int32_t wanted, int minimum, int maximum)
+// `wanted` within [low, high]; where high < low, low wins.
+int64_t Hold(int64_t wanted, int64_t low, int64_t high)
 {
-    const int64_t low = std::max(minimum, 0);
-    const int64_t high = std::max<int64_t>(maximum, low);
-    return static_cast<int>(std::clamp<int64_t>(wanted, low, high));
+    return std::clamp<int64_t>(wanted, low, std::max(low, high));
+}
+
+int64_t NotNegative(int value)
+{
+    return std::max(value, 0);
 }
 
 }  // namespace
 
-TOuterSize LayoutWindowSize(int32_t formWidth, int32_t formHeight, const TOuterSizeLimits& limits)
+TLayoutWindowFit FitLayoutWindow(int32_t formWidth, int32_t formHeight, TOuterSize smallestInner,
+                                 const TFrameMargins& frame, const TScreenArea& available, TScreenPoint frameTopLeft)
 {
-    return {Clamp(formWidth, limits.Minimum.Width, limits.Maximum.Width),
-            Clamp(formHeight, limits.Minimum.Height, limits.Maximum.Height)};
+    const int64_t frameWidth = NotNegative(frame.Left) + NotNegative(frame.Right);
+    const int64_t frameHeight = NotNegative(frame.Top) + NotNegative(frame.Bottom);
+    const int64_t outerWidth = Hold(formWidth, NotNegative(smallestInner.Width) + frameWidth, available.Width);
+    const int64_t outerHeight = Hold(formHeight, NotNegative(smallestInner.Height) + frameHeight, available.Height);
+    const int64_t left = Hold(frameTopLeft.X, available.Left, int64_t{available.Left} + available.Width - outerWidth);
+    const int64_t top = Hold(frameTopLeft.Y, available.Top, int64_t{available.Top} + available.Height - outerHeight);
+    // Each result is an int it was held to or from, so the casts lose nothing.
+    return {{static_cast<int>(outerWidth - frameWidth), static_cast<int>(outerHeight - frameHeight)},
+            {static_cast<int>(left), static_cast<int>(top)}};
 }
 
 }  // namespace velmora

@@ -1,7 +1,10 @@
-// The outer window size a layout header asks for, held to what the window can
-// take: a header is outside input, so any int32 may come in, and a window far
-// larger than the screen only costs memory and time (an offscreen backing
-// store of 100000 x 100000 pixels does not even get allocated).
+// Where the main window goes when a layout header sizes it. The header holds
+// the outer size, frame (title bar and borders) included, and is outside
+// input, so any int32 may come in: the size is held to what the window can
+// take and the screen shows (a window far larger than the screen only costs
+// memory and time; an offscreen backing store of 100000 x 100000 pixels does
+// not even get allocated), and the frame is moved onto the screen, or the
+// status bar and the far keys would lie off it.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +17,43 @@ struct TOuterSize {
     bool operator==(const TOuterSize&) const = default;
 };
 
-// Outer sizes: the smallest the window can be and the largest a screen shows.
-// Where the two disagree (a screen smaller than the window's minimum) the
-// minimum wins.
-struct TOuterSizeLimits {
-    TOuterSize Minimum;
-    TOuterSize Maximum;
+struct TScreenPoint {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TScreenPoint&) const = default;
 };
 
-// Each of the header's sizes held within the limits, without overflow for any
-// value (INT_MIN and INT_MAX included).
-TOuterSize LayoutWindowSize(int32_t formWidth, int32_t formHeight, const TOuterSizeLimits& limits);
+struct TScreenArea {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// What the window manager's frame adds on each side of the window's inside;
+// all zero before the window manager has framed the window (and where there
+// is none).
+struct TFrameMargins {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool operator==(const TFrameMargins&) const = default;
+};
+
+struct TLayoutWindowFit {
+    TOuterSize Inner;        // the window's size inside its frame
+    TScreenPoint FrameTopLeft;  // where its frame's top left corner goes
+    bool operator==(const TLayoutWindowFit&) const = default;
+};
+
+// The header's outer size held between the window's smallest (its inside's
+// minimum plus the frame) and the available screen area, and the frame moved
+// from `frameTopLeft` as little as it takes to lie wholly on that area. Where
+// the area is smaller than the window's smallest, the smallest wins and the
+// frame goes to the area's top left corner. No overflow for any value
+// (INT_MIN and INT_MAX included).
+TLayoutWindowFit FitLayoutWindow(int32_t formWidth, int32_t formHeight, TOuterSize smallestInner,
+                                 const TFrameMargins& frame, const TScreenArea& available, TScreenPoint frameTopLeft);
 
 }  // namespace velmora

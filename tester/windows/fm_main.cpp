@@ -277,9 +277,4 @@ int TfmMain::OuterWidthExtra() const
     return frameGeometry().width() - width();
 }
 
-int TfmMain::OuterHeightExtra() const
-{
-    return frameGeometry().height() - height();
-}
-
 }  // namespace velmora

@@ -15,6 +15,7 @@
 #include "tester/core/code_reception.h"
 #include "tester/core/head_info.h"
 #include "tester/core/ir_info.h"
+#include "tester/core/window_size.h"
 #include "tester/windows/key_panel.h"
 #include "tester/windows/tester_services.h"
 
@@ -141,6 +142,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -156,9 +158,10 @@ private:
     void ShowErrorBox(const QString& text);
     bool WriteLayout(const QString& path);
     int OuterWidthExtra() const;
-    int OuterHeightExtra() const;
-    // Gives the window the header's outer size as far as a screen can show it.
+    // Gives the window the header's outer size as far as a screen can show
+    // it, and moves its frame onto the screen.
     void ApplyLayoutSize();
+    TFrameMargins FrameMargins() const;
 
     const TesterServices& services_;
     Dialogs dialogs_{};
@@ -174,6 +177,10 @@ private:
     // it, a save writes the header's own FormWidth and FormHeight back, so a
     // size the screen could not show is not lost by saving.
     QSize layoutSize_;
+    // The frame the header's size was applied with: the window manager
+    // frames a window only once it is shown, often after a layout on the
+    // command line has sized it, and then the size is applied again.
+    TFrameMargins layoutFrame_;
     bool countSavedOnQuit_ = false;
 };
 

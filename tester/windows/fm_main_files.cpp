@@ -89,27 +89,46 @@ void TfmMain::ToolButton2Click()
     OpenLayout(path);
 }
 
+TFrameMargins TfmMain::FrameMargins() const
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 void TfmMain::ApplyLayoutSize()
 {
-    const int extraWidth = OuterWidthExtra();
-    const int extraHeight = OuterHeightExtra();
     const QSize minimum = minimumSize().expandedTo(minimumSizeHint());
-    TOuterSizeLimits limits;
-    limits.Minimum = {minimum.width() + extraWidth, minimum.height() + extraHeight};
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect available = shown ? shown->availableGeometry() : frameGeometry();
-    limits.Maximum = {available.width(), available.height()};
-    const TOuterSize outer = LayoutWindowSize(HeadInfo.FormWidth, HeadInfo.FormHeight, limits);
-    resize(outer.Width - extraWidth, outer.Height - extraHeight);
+    const QPoint at = frameGeometry().topLeft();
+    layoutFrame_ = FrameMargins();
+    const TLayoutWindowFit fit =
+        FitLayoutWindow(HeadInfo.FormWidth, HeadInfo.FormHeight, {minimum.width(), minimum.height()}, layoutFrame_,
+                        {available.x(), available.y(), available.width(), available.height()}, {at.x(), at.y()});
+    resize(fit.Inner.Width, fit.Inner.Height);
     layoutSize_ = size();
-    // A window held to the screen's size is moved onto it, or its status bar
-    // and the far keys would lie off the screen.
-    QPoint place = frameGeometry().topLeft();
-    if (outer.Width < HeadInfo.FormWidth)
-        place.setX(std::clamp(place.x(), available.left(), std::max(available.left(), available.right() + 1 - outer.Width)));
-    if (outer.Height < HeadInfo.FormHeight)
-        place.setY(std::clamp(place.y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.Height)));
-    if (place != frameGeometry().topLeft()) move(place);
+    // move() places a window by its frame.
+    const QPoint place(fit.FrameTopLeft.X, fit.FrameTopLeft.Y);
+    if (place != at) move(place);
+}
+
+bool TfmMain::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        // A frame that came after the layout's size was applied; once the
+        // user has sized the window, the size is theirs.
+        if (layoutSize_.isValid() && size() == layoutSize_ && FrameMargins() != layoutFrame_) ApplyLayoutSize();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 bool TfmMain::OpenLayout(const QString& path)

@@ -9,24 +9,16 @@ namespace velmora {
 
 void TesterQuit::OnSignal()
 {
-    if (quitting_) return Quit();
-    if (asking_) {
-        if (main_.ReportToStderr) main_.ReportToStderr("ended by a second signal; the changed layout was not saved");
-        // Every window goes, so no dialog is left holding a loop of its own.
-        for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
-        return Quit();
-    }
-    asking_ = true;
-    main_.close();
-    asking_ = false;
-    if (!quitting_ && !main_.isVisible()) Quit();
-}
-
-void TesterQuit::Quit()
-{
     if (!quitting_) {
         quitting_ = true;
         status_ = main_.SaveTestCountOnQuit() ? 0 : 1;
+        if (main_.FileChanged && main_.ReportToStderr) {
+            const std::string name = main_.FFileName.isEmpty() ? "(untitled)" : main_.FFileName.toStdString();
+            main_.ReportToStderr("ended by a signal; the changed layout " + name + " was not saved");
+        }
+        // Without closing: a close asks about the layout. A dialog hidden
+        // here leaves its loop, and exit() ends the rest.
+        for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
     }
     if (exit_) exit_(status_);
 }

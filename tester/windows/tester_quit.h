@@ -1,11 +1,11 @@
 // What SIGTERM and SIGINT do to the tester, run from the event loop (the
-// program binds it to QuitSignals). The main window closes as on the user's
-// close: a changed layout is asked about, an unchanged one closes at once. A
-// second signal while that question, or the save it leads to, is still open
-// ends the program without the layout, saying so on stderr, so a signal never
-// leaves a tester waiting for an answer no one gives. On the way out the
-// counter is written once; a failure goes to stderr, never to a box, and makes
-// the exit status 1.
+// program binds it to QuitSignals). A session that ends sends SIGKILL a few
+// seconds after SIGTERM, and a box then may never be seen, so a signal asks
+// nothing: the pass counter is written at once, before anything that could
+// wait, a changed layout is left unsaved and stderr says so, every window
+// goes and the program ends, also from inside a box or dialog that is open.
+// A counter that cannot be written is said on stderr, never in a box, and
+// makes the exit status 1.
 #pragma once
 
 #include <functional>
@@ -26,11 +26,8 @@ public:
     int Status() const { return status_; }
 
 private:
-    void Quit();
-
     TfmMain& main_;
     std::function<void(int)> exit_;
-    bool asking_ = false;
     bool quitting_ = false;
     int status_ = 0;
 };

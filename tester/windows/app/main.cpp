@@ -88,8 +88,8 @@ int main(int argc, char** argv)
     // Codes are served by the event loop, so none arrives before the layout is in.
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) windows.fmMain->OpenLayout(arguments.at(1));
-    // A signal that came while the error box of a bad file was up has closed
-    // the window already; the loop would wait for nothing.
+    // A signal that came while the error box of a bad file was up has ended
+    // the run already; the loop would wait for nothing.
     if (quit.Quitting()) return quit.Status();
     return app.exec();
 }

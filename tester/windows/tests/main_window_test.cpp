@@ -339,21 +339,15 @@ TEST_F(TandrelWindow, LayoutSizeIsHeldToTheScreenAndKeptInTheFile)
         std::string error;
         ASSERT_TRUE(WriteCodFile(path.string(), head, IrTable{}, &error)) << error;
 
+        main->move(screen.width() - 100, screen.height() - 100);  // mostly off the screen
         ASSERT_TRUE(main->OpenLayout(QString::fromStdString(path.string())));
         QCoreApplication::processEvents();
         EXPECT_FALSE(main->grab().isNull());  // the window paints at that size
         const QSize outer = main->frameGeometry().size();
         EXPECT_EQ(outer.width(), expected(c.expectWidth, c.width, screen.width(), smallest.width()));
         EXPECT_EQ(outer.height(), expected(c.expectHeight, c.height, screen.height(), smallest.height()));
-        // Held to the screen's size, the window is also on the screen.
-        const QRect onScreen = main->screen()->availableGeometry();
-        const QRect frame = main->frameGeometry();
-        if (c.expectWidth == kScreen) {
-            EXPECT_EQ(frame.left(), onScreen.left());
-        }
-        if (c.expectHeight == kScreen) {
-            EXPECT_EQ(frame.top(), onScreen.top());
-        }
+        // Wherever the window was, its whole frame is now on the screen.
+        EXPECT_TRUE(main->screen()->availableGeometry().contains(main->frameGeometry()));
         EXPECT_EQ(main->HeadInfo.FormWidth, c.width);
         EXPECT_EQ(main->HeadInfo.FormHeight, c.height);
 
@@ -432,41 +426,66 @@ TEST_F(TandrelWindow, OnAQuitSignalTheCounterIsWrittenOnceAndAFailureGoesToStder
     EXPECT_EQ(lines.size(), 1u);
 }
 
-// A quit signal closes the window as the user's close does, asking about a
-// changed layout; a second one while that question is open ends the tester
-// without it, with the counter written and no box. An unchanged layout ends
-// at once, and a counter that cannot be written makes the status 1.
-TEST_F(TandrelWindow, QuitSignalsAskAboutAChangedLayoutAndASecondOneEndsTheTester)
+// A quit signal asks nothing: the counter is written at once, also while a
+// box is open (here the question of the user's own close), a changed layout
+// is left as it is on disk and stderr says so, and every window goes. A
+// counter that cannot be written makes the status 1.
+TEST_F(TandrelWindow, AQuitSignalWritesTheCounterFirstAndLeavesAChangedLayoutUnsaved)
 {
     std::vector<std::string> lines;
     main->ReportToStderr = [&](const std::string& line) { lines.push_back(line); };
     std::vector<int> exits;
     TesterQuit quit(*main, [&](int status) { exits.push_back(status); });
-    main->FileChanged = true;
+    const fs::path layout = dir / "remote.cod";
+    prompts.saveNames = {QString::fromStdString(layout.string())};
+    ASSERT_TRUE(main->SaveFile());
+    const Bytes saved = ReadWholeFile(layout.string()).bytes;
+    ASSERT_FALSE(saved.empty());
+    main->btnPlace->click();
+    ClickGrid(0, 0);
+    ASSERT_TRUE(main->FileChanged);
     main->FTestCount = 5;
 
-    prompts.answers = {TesterPrompts::Answer::kCancel};
-    quit.OnSignal();
-    EXPECT_EQ(prompts.questions.size(), 1);
-    EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(exits.empty());
-    EXPECT_FALSE(quit.Quitting());
-
-    prompts.onAsk = [&] { quit.OnSignal(); };
-    quit.OnSignal();
-    EXPECT_EQ(prompts.questions.size(), 2);
+    int32_t countWhileAsked = -1;
+    prompts.onAsk = [&] {
+        quit.OnSignal();
+        countWhileAsked = LoadTestCount(services.iniPath);
+    };
+    main->close();
+    EXPECT_EQ(countWhileAsked, 5);
     EXPECT_EQ(exits, std::vector<int>{0});
     EXPECT_TRUE(quit.Quitting());
     EXPECT_FALSE(main->isVisible());
-    EXPECT_EQ(LoadTestCount(services.iniPath), 5);
+    EXPECT_EQ(prompts.questions.size(), 1);  // the user's own close, no other
+    EXPECT_EQ(ReadWholeFile(layout.string()).bytes, saved);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("layout was not saved"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(layout.string() + " was not saved"), std::string::npos) << lines[0];
     EXPECT_TRUE(prompts.errors.isEmpty());
     // Later signals only repeat the end.
+    main->FTestCount = 6;
     quit.OnSignal();
     EXPECT_EQ(exits, (std::vector<int>{0, 0}));
-    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(LoadTestCount(services.iniPath), 5);
+    EXPECT_EQ(lines.size(), 1u);
+    prompts.onAsk = nullptr;
 
+    // From the event loop itself, with an untitled changed layout.
+    windows = std::make_unique<TandrelWindows>(services);
+    windows->fmMain->show();
+    windows->fmMain->ReportToStderr = [&](const std::string& line) { lines.push_back(line); };
+    windows->fmMain->FileChanged = true;
+    windows->fmMain->FTestCount = 7;
+    exits.clear();
+    TesterQuit untitled(*windows->fmMain, [&](int status) { exits.push_back(status); });
+    untitled.OnSignal();
+    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_EQ(LoadTestCount(services.iniPath), 7);
+    EXPECT_FALSE(windows->fmMain->isVisible());
+    EXPECT_EQ(prompts.questions.size(), 1);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("(untitled) was not saved"), std::string::npos) << lines[1];
+
+    // An unchanged layout says nothing about it; a counter that cannot be written says so.
     windows = std::make_unique<TandrelWindows>(services);
     windows->fmMain->show();
     windows->fmMain->ReportToStderr = [&](const std::string& line) { lines.push_back(line); };
@@ -476,8 +495,8 @@ TEST_F(TandrelWindow, QuitSignalsAskAboutAChangedLayoutAndASecondOneEndsTheTeste
     unchanged.OnSignal();
     EXPECT_EQ(exits, std::vector<int>{1});
     EXPECT_FALSE(windows->fmMain->isVisible());
-    EXPECT_EQ(prompts.questions.size(), 2);
-    EXPECT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[2].find("Unable to write to " + services.iniPath), std::string::npos) << lines[2];
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 

@@ -1,0 +1,146 @@
+#include "e2e/x_display.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+namespace velmora {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string OnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::string file = (dir.empty() ? "." : dir) + "/" + name;
+        if (::access(file.c_str(), X_OK) == 0) return file;
+    }
+    return {};
+}
+
+// The number after `label` on the line that holds it, as xwininfo prints them.
+std::optional<int> NumberAfter(const std::string& text, const std::string& label)
+{
+    const size_t at = text.find(label);
+    if (at == std::string::npos) return std::nullopt;
+    return std::atoi(text.c_str() + at + label.size());
+}
+
+}  // namespace
+
+std::string MissingProgram(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        if (OnPath(name).empty()) return name;
+    return {};
+}
+
+XDisplay::XDisplay(int width, int height, bool windowManager)
+{
+    SpawnOptions options;
+    // -displayfd: the server picks a free display and prints its number once it takes clients.
+    options.argv = {OnPath("Xvfb"), "-displayfd", "1", "-screen", "0",
+                    std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"};
+    options.env = EnvironmentWith({}, {"DISPLAY"});
+    if (options.argv[0].empty() || !server_.Start(options, &error_)) {
+        if (error_.empty()) error_ = "no Xvfb";
+        return;
+    }
+    const std::optional<std::string> number = server_.ReadLine(20s);
+    if (!number || number->empty()) {
+        error_ = "Xvfb printed no display";
+        return;
+    }
+    const std::string name = ":" + *number;
+    if (windowManager) {
+        options.argv = {OnPath("openbox")};
+        options.env = EnvironmentWith({"DISPLAY=" + name});
+        if (options.argv[0].empty() || !windowManager_.Start(options, &error_)) {
+            if (error_.empty()) error_ = "no openbox";
+            return;
+        }
+        // A window manager says it runs by a property on the root window.
+        name_ = name;
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        for (;;) {
+            const auto root = Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+            if (root && root->find("window id") != std::string::npos) break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                name_.clear();
+                error_ = "openbox did not take the screen";
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    name_ = name;
+}
+
+std::optional<std::string> XDisplay::Run(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) const
+{
+    if (argv.empty()) return std::nullopt;
+    SpawnOptions options;
+    options.argv = argv;
+    options.argv[0] = OnPath(argv[0]);
+    if (options.argv[0].empty()) return std::nullopt;
+    options.env = EnvironmentWith({"DISPLAY=" + name_});
+    ChildProcess tool;
+    std::string error;
+    if (!tool.Start(options, &error)) return std::nullopt;
+    tool.CloseStdin();
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (const std::optional<std::string> line =
+               tool.ReadLine(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())))
+        out += *line + "\n";
+    const std::optional<int> code = tool.Wait(std::chrono::milliseconds(100));
+    if (code != std::optional<int>(0)) return std::nullopt;  // a tool still running is killed with its object
+    return out;
+}
+
+std::string XWindowPlace::Text() const
+{
+    std::ostringstream text;
+    text << width << " x " << height << " at " << x << ", " << y << ", frame left " << frameLeft << " right "
+         << frameRight << " top " << frameTop << " bottom " << frameBottom << (framed ? "" : " (not framed yet)");
+    return text.str();
+}
+
+std::optional<XWindowPlace> FindXWindow(const XDisplay& display, const std::string& title)
+{
+    const std::optional<std::string> ids = display.Run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+    if (!ids || ids->empty()) return std::nullopt;
+    const std::string id = ids->substr(0, ids->find('\n'));
+    const std::optional<std::string> info = display.Run({"xwininfo", "-id", id});
+    if (!info) return std::nullopt;
+    XWindowPlace place;
+    place.id = id;
+    const auto x = NumberAfter(*info, "Absolute upper-left X:");
+    const auto y = NumberAfter(*info, "Absolute upper-left Y:");
+    const auto width = NumberAfter(*info, "Width:");
+    const auto height = NumberAfter(*info, "Height:");
+    if (!x || !y || !width || !height) return std::nullopt;
+    place.x = *x;
+    place.y = *y;
+    place.width = *width;
+    place.height = *height;
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 5": left, right, top, bottom.
+    const std::optional<std::string> extents = display.Run({"xprop", "-id", id, "_NET_FRAME_EXTENTS"});
+    if (extents) {
+        const size_t at = extents->find(" = ");
+        if (at != std::string::npos) {
+            std::istringstream numbers(extents->substr(at + 3));
+            char comma = 0;
+            place.framed = static_cast<bool>(numbers >> place.frameLeft >> comma >> place.frameRight >> comma >>
+                                             place.frameTop >> comma >> place.frameBottom);
+        }
+    }
+    return place;
+}
+
+}  // namespace velmora

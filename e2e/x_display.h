@@ -1,0 +1,59 @@
+// An X server of a test's own (Xvfb on a free display), for what only a real
+// display shows: the window manager's frame, and the user's clicks (xdotool).
+// The X tools are Debian packages of scripts/packages.sh; a test that finds
+// one missing skips, saying which.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/tests/child_process.h"
+
+namespace velmora {
+
+// The first of `names` that is not on PATH; empty when all are there.
+std::string MissingProgram(const std::vector<std::string>& names);
+
+class XDisplay {
+public:
+    // Starts Xvfb with one screen of that size; with `windowManager`, openbox
+    // on it as well, returning once it manages the screen. Empty Name() and
+    // Error() set when that fails.
+    XDisplay(int width, int height, bool windowManager);
+    ~XDisplay() = default;
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    const std::string& Name() const { return name_; }  // ":N"
+    const std::string& Error() const { return error_; }
+
+    // A program run on this display to its end; its stdout, nullopt when it
+    // failed to start, ended with a status other than 0 or took longer than
+    // `timeout`.
+    std::optional<std::string> Run(const std::vector<std::string>& argv,
+                                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+private:
+    ChildProcess server_;
+    ChildProcess windowManager_;
+    std::string name_;
+    std::string error_;
+};
+
+// A top-level window as the X server has it: the inside, and the frame the
+// window manager says it drew around it (_NET_FRAME_EXTENTS; all zero while
+// it has said nothing).
+struct XWindowPlace {
+    std::string id;  // as xdotool takes it
+    int x = 0, y = 0, width = 0, height = 0;
+    int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;
+    bool framed = false;
+    std::string Text() const;
+    bool operator==(const XWindowPlace&) const = default;
+};
+// The first visible window named exactly `title`; nullopt while there is none.
+std::optional<XWindowPlace> FindXWindow(const XDisplay& display, const std::string& title);
+
+}  // namespace velmora

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "tester/core/window_size.h"
+
+namespace velmora {
+namespace {
+
+TEST(FitLayoutWindow, TheWholeFrameIsHeldToTheScreen)
+{
+    const TScreenArea screen{0, 0, 1024, 768};
+    const TFrameMargins none{};
+    const TFrameMargins openbox{1, 20, 1, 5};  // title bar at the top, a thicker border at the bottom
+    const TOuterSize smallest{300, 400};
+    struct Case {
+        const char* what;
+        int32_t width;
+        int32_t height;
+        TFrameMargins frame;
+        TScreenArea available;
+        TScreenPoint at;
+        TLayoutWindowFit fit;
+    } cases[] = {
+        {"fits where it is", 600, 450, openbox, screen, {10, 10}, {{598, 425}, {10, 10}}},
+        // The frame counts in the header's size, so it fits; the window moves up and left onto the screen.
+        {"one pixel short of the screen, framed", 1023, 767, openbox, screen, {225, 162}, {{1021, 742}, {1, 1}}},
+        {"one pixel short of the screen, no frame", 1023, 767, none, screen, {225, 162}, {{1023, 767}, {1, 1}}},
+        {"the screen's size", 1024, 768, openbox, screen, {0, 0}, {{1022, 743}, {0, 0}}},
+        {"larger than the screen", 100000, 100000, openbox, screen, {225, 162}, {{1022, 743}, {0, 0}}},
+        {"INT_MAX", INT_MAX, INT_MAX, openbox, screen, {INT_MAX, INT_MAX}, {{1022, 743}, {0, 0}}},
+        {"INT_MIN: the smallest", INT_MIN, INT_MIN, openbox, screen, {INT_MIN, INT_MIN}, {{300, 400}, {0, 0}}},
+        {"smaller than the frame", 10, 10, openbox, screen, {50, 60}, {{300, 400}, {50, 60}}},
+        {"off the right and bottom edges", 600, 450, openbox, screen, {900, 700}, {{598, 425}, {424, 318}}},
+        {"off the left and top edges", 600, 450, openbox, screen, {-50, -30}, {{598, 425}, {0, 0}}},
+        {"a panel at the top", 1024, 768, openbox, {0, 30, 1024, 738}, {0, 0}, {{1022, 713}, {0, 30}}},
+        {"a second screen to the right", 800, 600, openbox, {1024, 0, 1280, 1024}, {1500, 900},
+         {{798, 575}, {1500, 424}}},
+        // The window cannot be smaller than its smallest: it starts at the area's corner and runs over.
+        {"a screen smaller than the window's smallest", 600, 450, openbox, {0, 0, 200, 300}, {40, 40},
+         {{300, 400}, {0, 0}}},
+        {"no screen area at all", 600, 450, openbox, {0, 0, 0, 0}, {40, 40}, {{300, 400}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        const TLayoutWindowFit fit = FitLayoutWindow(c.width, c.height, smallest, c.frame, c.available, c.at);
+        EXPECT_EQ(fit.Inner, c.fit.Inner) << c.what << ": " << fit.Inner.Width << " x " << fit.Inner.Height;
+        EXPECT_EQ(fit.FrameTopLeft, c.fit.FrameTopLeft)
+            << c.what << ": at " << fit.FrameTopLeft.X << ", " << fit.FrameTopLeft.Y;
+    }
+}
+
+}  // namespace
+}  // namespace velmora
