@@ -34,29 +34,9 @@ inline bool IsSamplerFrameType(uint8_t b)
     return b == frRaw16 || b == frDelta || b == frNibble;
 }
 
-// The longest payload a capture of kMaxCaptureLevels levels makes in each
-// frame type; a header declaring more is noise, not a frame to wait for.
-// frRaw16 and frDelta carry n data bytes in len = n + 8 (key, echo, n, the
-// data, key, sum):
-//   frRaw16: two bytes a level, n = 2 * 1024 = 2048, len = 2056;
-//   frDelta: at most three bytes a group, n = 3 * 1024 = 3072, len = 3080.
-// frNibble has one size, whatever the capture: key, 112 packed bytes, the
-// 16-entry table, m, key, sum = 133 (at most 224 levels).
-inline constexpr size_t kCountedFrameOverhead = 8;
-inline constexpr size_t kMaxRaw16Payload = 2 * kMaxCaptureLevels + kCountedFrameOverhead;
-inline constexpr size_t kMaxDeltaPayload = 3 * kMaxCaptureLevels + kCountedFrameOverhead;
-inline constexpr size_t kMaxNibblePayload = kNibbleFramePayload;
-static_assert(kMaxRaw16Payload == 2056 && kMaxDeltaPayload == 3080 && kMaxNibblePayload == 133);
-
-inline size_t MaxSamplerPayload(TSamplerFrameType type)
-{
-    switch (type) {
-    case frRaw16: return kMaxRaw16Payload;
-    case frDelta: return kMaxDeltaPayload;
-    case frNibble: break;
-    }
-    return kMaxNibblePayload;
-}
+// len is 16 bits. Any length may be a frame: a capture of more than
+// kMaxCaptureLevels levels is cut, not refused.
+inline constexpr size_t kMaxSamplerPayload = 0xFFFF;
 
 // Board counts of 12 / 11.0592 MHz to microseconds, truncated, exactly as the
 // FPU product with the double tick did it: a whole-number quotient comes out

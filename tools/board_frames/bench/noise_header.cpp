@@ -58,7 +58,9 @@ BENCHMARK_CAPTURE(NoiseHeaderBeforePresses, none, Bytes{});
 BENCHMARK_CAPTURE(NoiseHeaderBeforePresses, raw16_FFFF, Bytes{0xAA, 0xAA, 0xFF, 0xFF});
 BENCHMARK_CAPTURE(NoiseHeaderBeforePresses, delta_FFFF, Bytes{0xAA, 0xBB, 0xFF, 0xFF});
 BENCHMARK_CAPTURE(NoiseHeaderBeforePresses, nibble_FFFF, Bytes{0xAA, 0xCC, 0xFF, 0xFF});
-BENCHMARK_CAPTURE(NoiseHeaderBeforePresses, delta_3081, Bytes{0xAA, 0xBB, 0x09, 0x0C});
+BENCHMARK_CAPTURE(NoiseHeaderBeforePresses, raw16_2056, Bytes{0xAA, 0xAA, 0x08, 0x08});
+BENCHMARK_CAPTURE(NoiseHeaderBeforePresses, delta_3080, Bytes{0xAA, 0xBB, 0x08, 0x0C});
+BENCHMARK_CAPTURE(NoiseHeaderBeforePresses, nibble_133, Bytes{0xAA, 0xCC, 0x85, 0x00});
 
 }  // namespace
 }  // namespace velmora

@@ -138,24 +138,42 @@ TEST(BoardFrame, DeltaGroupMayEndInTheBytesAfterTheData)
     EXPECT_EQ(step.Frame.Durations[0], DeltaCountToUs(5 + 128 * 2));  // key1 0x02 < 0x80
 }
 
-TEST(BoardFrame, CapturesStopAt1024Levels)
+TEST(BoardFrame, FramesOfMoreThan1024LevelsAreReadAndCut)
 {
-    // 1100 raw16 values are longer than any frame the link waits for; the
-    // payload decoder on its own still stops at 1024.
-    Bytes raw(2 * 1100, 0);
-    for (size_t i = 0; i < raw.size(); i += 2) {
-        raw[i] = 0x30;
+    auto raw16 = [](size_t levels, size_t extra) {
+        Bytes data(2 * levels + extra, 0);
+        for (size_t i = 0; i < data.size(); i += 2) {
+            data[i] = 0x30;  // 48 counts: 104 us
+        }
+        return BuildSamplerFrame(frRaw16, CountedBody(36044, data), 1, 2);
+    };
+    auto delta = [](size_t levels, uint32_t value) {
+        Bytes groups;
+        for (size_t i = 0; i < levels; ++i) {
+            AppendDeltaGroup(groups, value);
+        }
+        return BuildSamplerFrame(frDelta, CountedBody(36044, groups), 1, 2);
+    };
+    struct Case {
+        const char* what;
+        Bytes frame;
+        size_t len;
+    } cases[] = {
+        {"raw16 1100 levels", raw16(1100, 0), 2208},
+        {"raw16 1100 levels, n odd", raw16(1100, 1), 2209},
+        {"raw16 the longest len", raw16((kMaxSamplerPayload - 8) / 2, 1), kMaxSamplerPayload},
+        {"delta 1100 one-byte groups", delta(1100, 0x10), 1108},
+        {"delta 1100 three-byte groups", delta(1100, 0x4000), 3308},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.frame.size(), kFrameHeaderSize + c.len) << c.what;
+        TSamplerLink link;
+        const TFrameStep step = Feed(link, c.frame);
+        ASSERT_EQ(step.Status, TFrameStepStatus::Frame) << c.what;
+        EXPECT_EQ(step.Frame.Durations.size(), kMaxCaptureLevels) << c.what;
+        EXPECT_TRUE(step.Accepted) << c.what;
+        EXPECT_EQ(link.QueuedBytes(), 0u) << c.what;
     }
-    const Bytes rawFrame = BuildSamplerFrame(frRaw16, CountedBody(0, raw), 1, 2);
-    TSamplerFrame a;
-    ASSERT_EQ(DecodeSamplerPayload(frRaw16, std::span(rawFrame).subspan(kFrameHeaderSize), 0, a), TFrameDrop::None);
-    EXPECT_EQ(a.Durations.size(), 1024u);
-    // 1100 one-byte delta groups fit in a frame of the longest delta length.
-    Bytes delta(1100, 0x10);
-    TSamplerLink link;
-    TFrameStep b = Feed(link, BuildSamplerFrame(frDelta, CountedBody(0, delta), 1, 2));
-    ASSERT_EQ(b.Status, TFrameStepStatus::Frame);
-    EXPECT_EQ(b.Frame.Durations.size(), 1024u);
 }
 
 TEST(BoardFrame, NibbleCodesLowNibbleFirst)
@@ -254,17 +272,20 @@ TEST(BoardFrame, SumCoversKeysAndWrapsAt65536)
     TSamplerLink link;
     EXPECT_EQ(Feed(link, frame).Status, TFrameStepStatus::Frame);
 
-    // Any changed byte of the payload, keys and sum included, fails the sum.
+    // Any changed byte of the payload, keys and sum included, fails the sum:
+    // the frame is not read, and the one behind it is.
     const Bytes good = Raw16Frame(36044, {100, 200, 300});
+    const Bytes next = DeltaFrame(12345, {0x64, 0x64, 0x64});
     for (size_t at = 4; at < good.size(); ++at) {
-        Bytes bad = good;
-        bad[at] ^= 0x01;
+        Bytes stream = good;
+        stream[at] ^= 0x01;
+        stream.insert(stream.end(), next.begin(), next.end());
         TSamplerLink l;
-        const TFrameStep step = Feed(l, bad);
-        EXPECT_EQ(step.Status, TFrameStepStatus::Dropped) << at;
-        EXPECT_EQ(step.Drop, TFrameDrop::BadSum) << at;
-        EXPECT_FALSE(step.ResendTiming);
+        const TFrameStep step = Feed(l, stream);
+        ASSERT_EQ(step.Status, TFrameStepStatus::Frame) << at;
+        EXPECT_EQ(step.Frame.Type, frDelta) << at;
         EXPECT_EQ(l.QueuedBytes(), 0u) << at;
+        EXPECT_EQ(l.Step(kTiming).Status, TFrameStepStatus::Waiting) << at;
     }
 }
 
@@ -288,23 +309,22 @@ Bytes SummedPayload(Bytes s)
     return s;
 }
 
-TEST(BoardFrame, MalformedFramesAreDroppedWholeAndTheNextOneIsRead)
+TEST(BoardFrame, AFrameTooShortForWhatItDeclaresIsDroppedWholeAndTheNextOneIsRead)
 {
     // n claims 3 data bytes but the frame has room for 2 (len = n + 7).
     Bytes claimsThree = CountedBody(0, Bytes{1, 2, 3});
     claimsThree.pop_back();
-    const Bytes shortRaw = BuildSamplerFrame(frRaw16, claimsThree, 0, 0);
-    const Bytes shortNibble = BuildSamplerFrame(frNibble, Bytes(100, 0), 1, 2);  // len 104
+    Bytes nibbleCount = NibbleBody(Bytes{}, std::array<uint8_t, 16>{});
+    nibbleCount.resize(140, 0);
+    nibbleCount[kNibbleCountOffset - 1] = 150;  // m + 1 > len 144
     struct Case {
         const char* what;
         Bytes frame;
         TFrameDrop drop;
     } cases[] = {
-        {"len 0", RawFrame(0xAA, {}), TFrameDrop::ShortLength},
-        {"len 7", RawFrame(0xBB, SummedPayload({1, 2, 3, 4, 5})), TFrameDrop::ShortLength},
-        {"len below n + 8", shortRaw, TFrameDrop::ShortForCount},
-        {"nibble below 133", shortNibble, TFrameDrop::ShortNibble},
-        {"wrong sum", RawFrame(0xCC, Bytes(133, 0x01)), TFrameDrop::BadSum},
+        {"len below n + 8", BuildSamplerFrame(frRaw16, claimsThree, 0, 0), TFrameDrop::ShortForCount},
+        {"nibble below 133", BuildSamplerFrame(frNibble, Bytes(100, 0), 1, 2), TFrameDrop::ShortNibble},
+        {"nibble below m + 1", BuildSamplerFrame(frNibble, nibbleCount, 1, 2), TFrameDrop::ShortNibble},
     };
     const Bytes next = Raw16Frame(36044, {500, 500, 500});
     for (const Case& c : cases) {
@@ -315,6 +335,7 @@ TEST(BoardFrame, MalformedFramesAreDroppedWholeAndTheNextOneIsRead)
         const TFrameStep bad = link.Step(kTiming);
         EXPECT_EQ(bad.Status, TFrameStepStatus::Dropped) << c.what;
         EXPECT_EQ(bad.Drop, c.drop) << c.what;
+        EXPECT_EQ(bad.FrameBytes, c.frame.size()) << c.what;
         EXPECT_FALSE(bad.ResendTiming) << c.what;
         EXPECT_EQ(link.QueuedBytes(), next.size()) << c.what;  // exactly its own bytes went
         const TFrameStep good = link.Step(kTiming);
@@ -322,9 +343,9 @@ TEST(BoardFrame, MalformedFramesAreDroppedWholeAndTheNextOneIsRead)
     }
 }
 
-// The longest frame a capture makes in each type: 1024 raw16 values, 1024
-// three-byte delta groups, 112 packed nibble bytes.
-Bytes LongestFrame(TSamplerFrameType type)
+// Frames of each type: 1024 raw16 values, 1024 three-byte delta groups,
+// 112 packed nibble bytes.
+Bytes LongFrame(TSamplerFrameType type)
 {
     if (type == frRaw16) {
         Bytes data;
@@ -348,65 +369,178 @@ Bytes LongestFrame(TSamplerFrameType type)
     return BuildSamplerFrame(frNibble, NibbleBody(Bytes(112, 0x5F), table), 0x5A, 0xC3);
 }
 
-TEST(BoardLink, LongestFrameOfEachTypeCompletesAcrossTicks)
+Bytes NibbleFrame(uint8_t code, size_t bodySize = kNibbleCountOffset)
 {
+    std::array<uint8_t, 16> table{};
+    table.fill(4);  // 256 us: two levels pass the noise rule
+    Bytes body = NibbleBody(Bytes{code}, table);
+    body.resize(bodySize, 0);
+    return BuildSamplerFrame(frNibble, body, 9, 8);
+}
+
+TEST(BoardLink, LongFramesCompleteAcrossTicks)
+{
+    Bytes longest(kMaxSamplerPayload - 8, 0x11);
     struct Case {
-        TSamplerFrameType type;
-        size_t payload;
+        const char* what;
+        Bytes frame;
         size_t levels;
     } cases[] = {
-        {frRaw16, kMaxRaw16Payload, 1024},
-        {frDelta, kMaxDeltaPayload, 1024},
-        {frNibble, kMaxNibblePayload, 224},
+        {"raw16 1024 levels", LongFrame(frRaw16), 1024},
+        {"delta 1024 three-byte groups", LongFrame(frDelta), 1024},
+        {"nibble 224 levels", LongFrame(frNibble), 224},
+        {"nibble longer than 133", NibbleFrame(0x11, 150), 2},
+        {"raw16 of len 65535", BuildSamplerFrame(frRaw16, CountedBody(36044, longest), 0x5A, 0xC3), 1024},
     };
     for (const Case& c : cases) {
-        const Bytes frame = LongestFrame(c.type);
-        ASSERT_EQ(frame.size(), kFrameHeaderSize + c.payload) << int(c.type);
+        const Bytes& frame = c.frame;
         TSamplerLink link;
         TFrameStep step;
-        for (size_t at = 0; at < frame.size(); at += 100) {
-            link.Append(std::span(frame).subspan(at, std::min<size_t>(100, frame.size() - at)));
+        for (size_t at = 0; at < frame.size(); at += kSerialReadChunk) {
+            link.Append(std::span(frame).subspan(at, std::min(kSerialReadChunk, frame.size() - at)));
             step = link.Step(kTiming);
-            if (at + 100 < frame.size()) {
-                ASSERT_EQ(step.Status, TFrameStepStatus::Waiting) << int(c.type) << " at " << at;
+            if (at + kSerialReadChunk < frame.size()) {
+                ASSERT_EQ(step.Status, TFrameStepStatus::Waiting) << c.what << " at " << at;
+                ASSERT_EQ(link.QueuedBytes(), at + kSerialReadChunk) << c.what;  // nothing of it goes
             }
         }
-        ASSERT_EQ(step.Status, TFrameStepStatus::Frame) << int(c.type);
-        EXPECT_EQ(step.Frame.Durations.size(), c.levels) << int(c.type);
-        EXPECT_EQ(link.QueuedBytes(), 0u);
+        ASSERT_EQ(step.Status, TFrameStepStatus::Frame) << c.what;
+        EXPECT_EQ(step.FrameBytes, frame.size()) << c.what;
+        EXPECT_EQ(step.Frame.Durations.size(), c.levels) << c.what;
+        EXPECT_EQ(link.QueuedBytes(), 0u) << c.what;
     }
 }
 
-TEST(BoardLink, HeaderLongerThanAnyCaptureIsNoiseAndTheFramesBehindItAreRead)
+// A stream of line glitches and frames, read in ticks of a given size.
+struct StreamPart {
+    Bytes bytes;
+    bool frame = false;  // a frame that must be read
+};
+
+StreamPart Glitch(Bytes bytes)
 {
-    const Bytes good[] = {Raw16Frame(36044, {500, 500, 500}), DeltaFrame(36044, {0x64, 0x64, 0x64}),
-                          LongestFrame(frNibble), LongestFrame(frRaw16), LongestFrame(frDelta)};
+    return {std::move(bytes), false};
+}
+
+StreamPart Good(Bytes bytes)
+{
+    return {std::move(bytes), true};
+}
+
+TEST(BoardLink, ALineGlitchCostsAtMostTheFrameItLandsIn)
+{
+    const Bytes raw16 = Raw16Frame(36044, {500, 500, 500});
+    const Bytes delta = DeltaFrame(36044, {0x64, 0x81, 0x02, 0x80, 0x80, 0x01});
+    const Bytes nibble = NibbleFrame(0x21);
+    const Bytes longRaw16 = LongFrame(frRaw16);
+    // A frame with glitch bytes in it: its sum fails.
+    Bytes hit = Raw16Frame(36044, {700, 700, 700});
+    hit[9] ^= 0x40;
+    // Glitch bytes within a frame: it is longer than its header says.
+    Bytes stretched = DeltaFrame(36044, {1, 2, 3, 4});
+    const Bytes inside = {0xAA, 0xAA, 0x08, 0x08};
+    stretched.insert(stretched.begin() + 8, inside.begin(), inside.end());
+
     struct Case {
         const char* what;
-        Bytes noise;
+        std::vector<StreamPart> parts;
     } cases[] = {
-        {"raw16 0xFFFF", {0xAA, 0xAA, 0xFF, 0xFF}},
-        {"delta 0xFFFF", {0xAA, 0xBB, 0xFF, 0xFF}},
-        {"nibble 0xFFFF", {0xAA, 0xCC, 0xFF, 0xFF}},
-        {"raw16 one past the longest", {0xAA, 0xAA, 0x09, 0x08}},   // 2057
-        {"delta one past the longest", {0xAA, 0xBB, 0x09, 0x0C}},   // 3081
-        {"nibble one past its length", {0xAA, 0xCC, 0x86, 0x00}},   // 134
-        {"three in a row", {0xAA, 0xAA, 0xAA, 0xBB, 0xFF, 0xAA, 0xCC, 0x00, 0x01}},
+        {"no glitch", {Good(raw16), Good(delta), Good(nibble)}},
+        {"raw16 header of 2056 (AAAA0808)", {Glitch({0xAA, 0xAA, 0x08, 0x08}), Good(raw16), Good(delta), Good(nibble)}},
+        {"delta header of 3080 (AABB080C)", {Glitch({0xAA, 0xBB, 0x08, 0x0C}), Good(nibble), Good(raw16), Good(delta)}},
+        {"nibble header of 133", {Glitch({0xAA, 0xCC, 0x85, 0x00}), Good(delta), Good(raw16), Good(nibble)}},
+        {"raw16 header of 65535", {Glitch({0xAA, 0xAA, 0xFF, 0xFF}), Good(raw16), Good(longRaw16), Good(delta)}},
+        {"delta header of 65535", {Glitch({0xAA, 0xBB, 0xFF, 0xFF}), Good(delta), Good(nibble)}},
+        {"nibble header of 65535", {Glitch({0xAA, 0xCC, 0xFF, 0xFF}), Good(nibble), Good(raw16)}},
+        {"header too short for a frame", {Glitch({0xAA, 0xAA, 0x05, 0x00}), Good(raw16), Good(delta)}},
+        {"len 7 with a sum that verifies", {Glitch(RawFrame(0xBB, SummedPayload({1, 2, 3, 4, 5}))), Good(raw16)}},
+        {"len 0", {Glitch(RawFrame(0xAA, {})), Good(nibble)}},
+        {"nibble of 133 with a wrong sum", {Glitch(RawFrame(0xCC, Bytes(133, 0x01))), Good(delta)}},
+        {"header of 8 ending inside the frame", {Glitch({0xAA, 0xBB, 0x08, 0x00}), Good(delta), Good(raw16)}},
+        {"header and bytes", {Glitch({0xAA, 0xAA, 0x40, 0x00, 0x13, 0x55}), Good(raw16), Good(nibble)}},
+        {"several in a row",
+         {Glitch({0xAA, 0xAA, 0x08, 0x08, 0xAA, 0xBB, 0xFF, 0x07, 0xAA, 0xCC, 0x90, 0x00, 0xAA, 0xAA, 0x0C, 0x00}),
+          Good(delta), Good(raw16), Good(nibble)}},
+        {"several apart",
+         {Glitch({0xAA, 0xAA, 0x08, 0x08}), Good(raw16), Glitch({0xAA, 0xBB, 0x08, 0x0C}), Good(delta),
+          Glitch({0xAA, 0xCC, 0xFF, 0xFF}), Good(nibble)}},
+        {"a frame the glitch hit", {Good(raw16), Glitch(hit), Good(delta), Good(nibble)}},
+        {"a frame with a header inside", {Good(nibble), Glitch(stretched), Good(raw16), Good(delta)}},
+        {"a frame cut short", {Glitch(Bytes(longRaw16.begin(), longRaw16.begin() + 300)), Good(delta), Good(raw16)}},
     };
     for (const Case& c : cases) {
-        TSamplerLink link;
-        Bytes stream = c.noise;
-        for (const Bytes& frame : good) {
-            stream.insert(stream.end(), frame.begin(), frame.end());
+        Bytes stream;
+        std::vector<size_t> ends;  // where each frame to read ends
+        std::vector<Bytes> frames;
+        for (const StreamPart& part : c.parts) {
+            stream.insert(stream.end(), part.bytes.begin(), part.bytes.end());
+            if (part.frame) {
+                ends.push_back(stream.size());
+                frames.push_back(part.bytes);
+            }
         }
-        link.Append(stream);
-        for (const Bytes& frame : good) {
-            const TFrameStep step = link.Step(kTiming);
-            ASSERT_EQ(step.Status, TFrameStepStatus::Frame) << c.what << ", frame type " << int(frame[1]);
-            EXPECT_EQ(step.Frame.Type, frame[1]) << c.what;
+        for (size_t tick : {size_t{1}, size_t{20}, kSerialReadChunk}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", ticks of " << tick << " bytes");
+            TSamplerLink link;
+            std::vector<size_t> readAt;  // bytes in when each frame was read
+            std::vector<TFrameStep> read;
+            auto step = [&](size_t in) {
+                TFrameStep s = link.Step(kTiming);
+                EXPECT_NE(s.Status, TFrameStepStatus::Dropped);
+                if (s.Status == TFrameStepStatus::Frame) {
+                    readAt.push_back(in);
+                    read.push_back(std::move(s));
+                    return true;
+                }
+                return false;
+            };
+            for (size_t at = 0; at < stream.size(); at += tick) {
+                const size_t n = std::min(tick, stream.size() - at);
+                link.Append(std::span(stream).subspan(at, n));
+                step(at + n);
+            }
+            while (step(stream.size())) {
+            }
+            EXPECT_EQ(read.size(), frames.size());
+            for (size_t i = 0; i < std::min(read.size(), frames.size()); ++i) {
+                EXPECT_EQ(read[i].Frame.Type, frames[i][1]) << "frame " << i;
+                EXPECT_EQ(read[i].FrameBytes, frames[i].size()) << "frame " << i;
+                EXPECT_TRUE(read[i].Accepted) << "frame " << i;
+            }
+            // Byte by byte, each frame is read on the tick its last byte comes.
+            if (tick == 1) {
+                EXPECT_EQ(readAt, ends);
+            }
+            EXPECT_LE(link.QueuedBytes(), 6u);
         }
-        EXPECT_EQ(link.QueuedBytes(), 0u) << c.what;
     }
+}
+
+// A frame whose wire bytes hold the given bytes at payload offset 5 on: the
+// data bytes are chosen one by one so that they scramble into them.
+Bytes Raw16FrameCarrying(const Bytes& wire)
+{
+    // A wire byte depends on the bytes before it only.
+    Bytes data(wire.size() + wire.size() % 2 + 4, 0x10);
+    for (size_t i = 0; i < wire.size(); ++i) {
+        while (BuildSamplerFrame(frRaw16, CountedBody(36044, data), 0x3C, 0xA5)[kFrameHeaderSize + 5 + i] != wire[i]) {
+            ++data[i];
+        }
+    }
+    return BuildSamplerFrame(frRaw16, CountedBody(36044, data), 0x3C, 0xA5);
+}
+
+TEST(BoardLink, OfTwoCompleteFramesThatVerifyTheEarlierIsRead)
+{
+    const Bytes inner = DeltaFrame(12345, {0x64, 0x64, 0x64});
+    const Bytes outer = Raw16FrameCarrying(inner);
+    ASSERT_TRUE(std::search(outer.begin(), outer.end(), inner.begin(), inner.end()) != outer.end());
+    TSamplerLink link;
+    const TFrameStep step = Feed(link, outer);
+    ASSERT_EQ(step.Status, TFrameStepStatus::Frame);
+    EXPECT_EQ(step.Frame.Type, frRaw16);
+    EXPECT_EQ(step.FrameBytes, outer.size());
+    EXPECT_EQ(link.QueuedBytes(), 0u);
 }
 
 TEST(BoardLink, SynchronisesPastNoise)
@@ -486,23 +620,20 @@ TEST(BoardLink, BoundedQueueKeepsTheNewestBytes)
     EXPECT_EQ(big.Step(kTiming).Status, TFrameStepStatus::Frame);
 }
 
-TEST(BoardLink, LongestFrameWithABadSumIsWaitedForInWholeThenDropped)
+TEST(BoardLink, AHeaderIsKeptUntilItsBytesAreInThenItsFirstByteGoesOnABadSum)
 {
-    Bytes frame = {0xAA, 0xBB, static_cast<uint8_t>(kMaxDeltaPayload), static_cast<uint8_t>(kMaxDeltaPayload >> 8)};
-    frame.resize(kFrameHeaderSize + kMaxDeltaPayload, 0x01);
+    Bytes frame = {0xAA, 0xBB, 0xFF, 0xFF};
+    frame.resize(kFrameHeaderSize + kMaxSamplerPayload, 0x01);
     TSamplerLink link;
     for (size_t at = 0; at < frame.size(); at += kSerialReadChunk) {
         const size_t n = std::min(kSerialReadChunk, frame.size() - at);
         link.Append(std::span<const uint8_t>(frame.data() + at, n));
-        const TFrameStep step = link.Step(kTiming);
+        EXPECT_EQ(link.Step(kTiming).Status, TFrameStepStatus::Waiting);
         if (at + n < frame.size()) {
-            ASSERT_EQ(step.Status, TFrameStepStatus::Waiting);
-        } else {
-            EXPECT_EQ(step.Status, TFrameStepStatus::Dropped);
-            EXPECT_EQ(step.Drop, TFrameDrop::BadSum);
+            ASSERT_EQ(link.QueuedBytes(), at + n);
         }
     }
-    EXPECT_EQ(link.QueuedBytes(), 0u);
+    EXPECT_EQ(link.QueuedBytes(), 6u);
 }
 
 }  // namespace
