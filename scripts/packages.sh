@@ -3,7 +3,7 @@
 
 VELMORA_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libjpeg62-turbo-dev libasound2-dev
   fonts-dejavu-core fonts-wqy-zenhei

@@ -19,15 +19,14 @@ QString QtFileFilter(std::string_view filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-std::optional<QString> RunFileDialog(QWidget* parent, const TFileDialogRequest& request, TFileDialogMode mode,
-                                     bool qtOwnDialog)
+std::optional<QString> RunFileDialog(QWidget* parent, const TFileDialogRequest& request, TFileDialogMode mode)
 {
     const bool save = mode == TFileDialogMode::Save;
     QFileDialog dialog(parent, QString(), QString(), QtFileFilter(request.Filter));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
-    if (qtOwnDialog) dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front();
 }

@@ -18,8 +18,8 @@ enum class TFileDialogMode { Open, Save };
 
 // The chosen path, with the default extension when typed without one; nullopt
 // when cancelled. Open takes existing files only; Save asks before replacing a
-// file. `qtOwnDialog` uses Qt's own dialog instead of the desktop's.
-std::optional<QString> RunFileDialog(QWidget* parent, const TFileDialogRequest& request, TFileDialogMode mode,
-                                     bool qtOwnDialog = false);
+// file. Always Qt's own dialog, never the desktop's: that one would speak the
+// desktop's language instead of the program's.
+std::optional<QString> RunFileDialog(QWidget* parent, const TFileDialogRequest& request, TFileDialogMode mode);
 
 }  // namespace velmora

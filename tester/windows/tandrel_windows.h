@@ -2,7 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
+#include "platform/qt/qt_translation.h"
 #include "tester/windows/fm_about.h"
 #include "tester/windows/fm_auto_create.h"
 #include "tester/windows/fm_head_edit.h"
@@ -11,6 +13,10 @@
 #include "tester/windows/fm_pass.h"
 
 namespace velmora {
+
+// The tester speaks Simplified Chinese, and so do Qt's parts of its windows
+// (the buttons of its boxes, the file dialogs).
+inline constexpr std::string_view kTesterQtLocale = "zh_CN";
 
 struct TandrelWindows {
     explicit TandrelWindows(const TesterServices& services)
@@ -21,6 +27,7 @@ struct TandrelWindows {
           fmPass(std::make_unique<TfmPass>(fmMain.get())),
           fmAutoCreate(std::make_unique<TfmAutoCreate>(fmMain.get()))
     {
+        UseQtTranslation(kTesterQtLocale);
         fmMain->SetDialogs({fmIrInfo.get(), fmAbout.get(), fmHeadEdit.get(), fmPass.get(), fmAutoCreate.get()});
     }
     ~TandrelWindows()

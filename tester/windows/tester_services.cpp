@@ -40,13 +40,13 @@ bool QtTesterPrompts::Exec(QDialog& dialog)
 
 QString QtTesterPrompts::OpenLayoutName(QWidget* parent)
 {
-    return RunFileDialog(parent, kLayoutDialog, TFileDialogMode::Open, true).value_or(QString());
+    return RunFileDialog(parent, kLayoutDialog, TFileDialogMode::Open).value_or(QString());
 }
 
 QString QtTesterPrompts::SaveLayoutName(QWidget* parent)
 {
     // Qt's own dialog asks before replacing a file.
-    return RunFileDialog(parent, kLayoutDialog, TFileDialogMode::Save, true).value_or(QString());
+    return RunFileDialog(parent, kLayoutDialog, TFileDialogMode::Save).value_or(QString());
 }
 
 void QtDesktopOpener::OpenFile(const QString& path) { OpenFileOnDesktop(path); }

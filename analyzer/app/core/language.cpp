@@ -3,15 +3,22 @@
 namespace velmora {
 
 const std::array<LanguageItem, 3> kLanguages = {{
-    {"简体中文", "Chinese", "LANGUAGE1"},
-    {"繁体中文", "TraditionalChinese", "LANGUAGE2"},
-    {"English", "English", "LANGUAGE3"},
+    {"简体中文", "Chinese", "LANGUAGE1", "zh_CN"},
+    {"繁体中文", "TraditionalChinese", "LANGUAGE2", "zh_TW"},
+    {"English", "English", "LANGUAGE3", ""},
 }};
 
 std::optional<std::string_view> LanguageSection(int32_t index)
 {
     if (index < 0 || static_cast<size_t>(index) >= kLanguages.size()) return std::nullopt;
     return kLanguages[static_cast<size_t>(index)].section;
+}
+
+std::string_view QtLocaleOf(std::string_view section)
+{
+    for (const LanguageItem& item : kLanguages)
+        if (item.section == section) return item.qtLocale;
+    return {};
 }
 
 std::string_view LanguageKey(size_t index)

@@ -20,12 +20,17 @@ struct LanguageItem {
     std::string_view itemText;
     std::string_view section;
     std::string_view picture;  // bitmap resource drawn in place of the item text
+    std::string_view qtLocale;  // Qt's own texts in this language; empty: English
 };
 extern const std::array<LanguageItem, 3> kLanguages;
 
 // The section of item `index`, nullopt for no selection (index -1 or any index
 // outside the list).
 std::optional<std::string_view> LanguageSection(int32_t index);
+
+// The Qt locale of the item whose section is `section`; empty for English and
+// for a section of no item.
+std::string_view QtLocaleOf(std::string_view section);
 
 // The 137 keys of a section in reading order: FontName, FontSize, the UiTexts
 // in kUiTextTable order, HelpFile.

@@ -16,6 +16,7 @@
 #include "analyzer/app/windows/owner_drawn_combo.h"
 #include "analyzer/app/windows/own_widget.h"
 #include "analyzer/app/windows/wave_view_widget.h"
+#include "platform/qt/qt_translation.h"
 
 namespace velmora {
 
@@ -132,6 +133,7 @@ void TLanguageSwitch::cmbLanguageChange()
 {
     const std::optional<std::string_view> section = LanguageSection(c_.cmbLanguage.currentIndex());
     if (section) LoadLanguage(*section);
+    if (section) UseQtTranslation(QtLocaleOf(*section));  // Qt's own texts too
 
     // The window's font; the controls that follow their parent's font change with it.
     const UiTexts& texts = c_.Texts;

@@ -2,6 +2,7 @@
 // section of language.ini beside the program that the selected item names is
 // read into the window's texts, then the captions, hints, radio captions,
 // fonts and the caption bar's banner follow, and the waveform is redrawn.
+// Qt's own texts (the buttons of boxes, the file dialogs) take the language too.
 // The other windows (rename, large display, about) and the window's own
 // caption do not follow the language.
 #pragma once
