@@ -112,6 +112,7 @@ ProgramRig::ProgramRig() : programs_(BuiltPrograms::Find())
 ProgramRig::~ProgramRig()
 {
     velmora.Kill();
+    secondVelmora.Kill();
     tandrel.Kill();
     emulator.Kill();
 }
@@ -174,12 +175,19 @@ bool ProgramRig::StartTandrel(const std::string& layout, const std::string& trac
     return Start(tandrel, "tandrel", argv, Environment(extra), TandrelDir());
 }
 
-bool ProgramRig::StartVelmora(const std::string& pty)
+bool ProgramRig::StartVelmora(const std::string& pty) { return StartVelmora(velmora, "velmora", pty); }
+
+bool ProgramRig::StartSecondVelmora(const std::string& pty)
+{
+    return StartVelmora(secondVelmora, "second-velmora", pty);
+}
+
+bool ProgramRig::StartVelmora(ChildProcess& child, const std::string& name, const std::string& pty)
 {
     const std::vector<std::string> argv = {VelmoraDir() + "/" + fs::path(programs_.velmora).filename().string()};
     std::vector<std::string> extra;
     if (!pty.empty()) extra = {"VELMORA_COM1=" + pty, "VELMORA_OPEN_PORT=1"};
-    return Start(velmora, "velmora", argv, Environment(extra), VelmoraDir());
+    return Start(child, name, argv, Environment(extra), VelmoraDir());
 }
 
 bool ProgramRig::RunProgramsAs(int user)
@@ -243,7 +251,7 @@ bool ProgramRig::WaitForBusWindow(const std::string& title, std::chrono::millise
 std::string ProgramRig::Logs() const
 {
     std::ostringstream out;
-    for (const char* name : {"board_emulator", "tandrel", "velmora"}) {
+    for (const char* name : {"board_emulator", "tandrel", "velmora", "second-velmora"}) {
         std::ifstream in(root_ + "/" + name + ".log");
         if (!in) continue;
         out << "--- " << name << " stderr:\n" << in.rdbuf() << "\n";

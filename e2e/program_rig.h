@@ -60,6 +60,8 @@ public:
     // Velmora with COM1 on `pty` and its sampling switch pressed at start;
     // with no `pty`, without a port.
     bool StartVelmora(const std::string& pty);
+    // A second Velmora from the same program folder, as StartVelmora.
+    bool StartSecondVelmora(const std::string& pty);
 
     // From now on the programs start as `user` (see SpawnOptions), with the
     // rig's home and runtime folders handed to it and the rig open to it; the
@@ -91,6 +93,7 @@ public:
     ChildProcess emulator;
     ChildProcess tandrel;
     ChildProcess velmora;
+    ChildProcess secondVelmora;
 
     // The programs' stderr, for a failing test's message.
     std::string Logs() const;
@@ -98,6 +101,7 @@ public:
 private:
     bool Start(ChildProcess& child, const std::string& name, std::vector<std::string> argv,
                const std::vector<std::string>& env, const std::string& workDir);
+    bool StartVelmora(ChildProcess& child, const std::string& name, const std::string& pty);
     std::vector<std::string> Environment(const std::vector<std::string>& extra) const;
 
     BuiltPrograms programs_;

@@ -56,12 +56,15 @@ std::string TooLarge(size_t maxBytes)
     return "larger than " + std::to_string(maxBytes) + " bytes";
 }
 
+// As many links as the kernel follows on the way to a file.
+constexpr int kMaxSymlinks = 40;
+
 // The file a write to `path` lands in: symlinks followed to their end, which
-// may not exist yet. False with errno set (ELOOP for a loop).
+// may not exist yet. False with errno set (ELOOP past kMaxSymlinks links).
 bool FinalTarget(const std::string& path, std::string* target)
 {
     std::string p = path;
-    for (int hops = 0; hops < 40; ++hops) {
+    for (int links = 0;; ++links) {
         struct stat st {};
         if (::lstat(p.c_str(), &st) != 0) {
             if (errno != ENOENT) return false;
@@ -71,6 +74,10 @@ bool FinalTarget(const std::string& path, std::string* target)
         if (!S_ISLNK(st.st_mode)) {
             *target = p;
             return true;
+        }
+        if (links == kMaxSymlinks) {
+            errno = ELOOP;
+            return false;
         }
         char link[PATH_MAX];
         const ssize_t n = ::readlink(p.c_str(), link, sizeof link);
@@ -82,11 +89,11 @@ bool FinalTarget(const std::string& path, std::string* target)
         const std::string to(link, static_cast<size_t>(n));
         p = to.front() == '/' ? to : Folder(p) + "/" + to;
     }
-    errno = ELOOP;
-    return false;
 }
 
-// Checks an existing target; true for a missing one.
+// Checks an existing target; true for a missing one. In a sticky folder the
+// rename over a file fails with EPERM unless the file or the folder is ours:
+// the kernel's rule, kept here since asking it would replace the file.
 bool CheckReplaceable(const std::string& target, struct stat* old, bool* exists, std::string* why)
 {
     *exists = ::stat(target.c_str(), old) == 0;
@@ -101,6 +108,14 @@ bool CheckReplaceable(const std::string& target, struct stat* old, bool* exists,
     }
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
         *why = std::strerror(errno);
+        return false;
+    }
+    const std::string folder = Folder(target);
+    struct stat dir {};
+    const uid_t me = ::geteuid();
+    if (me != 0 && old->st_uid != me && ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) &&
+        dir.st_uid != me) {
+        *why = "another user's file in the sticky folder " + folder + ": " + std::strerror(EPERM);
         return false;
     }
     return true;
@@ -221,15 +236,28 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes)
 
 bool MayReplaceFile(const std::string& path, std::string* reason)
 {
+    std::string why;
     std::string target;
-    if (!FinalTarget(path, &target)) {
-        if (reason) *reason = std::strerror(errno);
-        return false;
-    }
     struct stat old {};
     bool exists = false;
-    std::string why;
-    if (CheckReplaceable(target, &old, &exists, &why)) return true;
+    if (!FinalTarget(path, &target)) {
+        why = std::strerror(errno);
+    } else if (CheckReplaceable(target, &old, &exists, &why)) {
+        // The folder is asked by making the temporary a save would make
+        // there, and removing it at once.
+        const std::string folder = Folder(target);
+        std::string temp;
+        const int fd = CreateLockedTemporary(folder, &temp);
+        if (fd >= 0) {
+            ::unlink(temp.c_str());
+            ::close(fd);
+            return true;
+        }
+        // A full disk may have room again by the time of the save, which
+        // then says so itself.
+        if (errno == ENOSPC || errno == EDQUOT) return true;
+        why = "cannot create a file in " + folder + ": " + std::strerror(errno);
+    }
     if (reason) *reason = why;
     return false;
 }

@@ -30,9 +30,10 @@ struct FileContents {
 // `maxBytes` are refused as unreadable.
 FileContents ReadWholeFile(const std::string& path, size_t maxBytes = 64u << 20);
 
-// Replaces `path` with `data`. A symlink is followed and its target replaced
-// in the target's own folder. A file we may not write, or one that is not a
-// regular file, is refused. On failure the old file is left as it was, the
+// Replaces `path` with `data`. A symlink is followed (up to 40 links, as the
+// kernel does) and its target replaced in the target's own folder. A file we
+// may not write, one that is not a regular file, or another user's file in a
+// sticky folder is refused. On failure the old file is left as it was, the
 // temporary file is removed and `error` (when given) says why. Temporaries
 // that earlier writes left in that folder (a process killed while saving)
 // are removed on the way, unless a running writer still holds them.
@@ -43,9 +44,12 @@ inline bool WriteFileAtomically(const std::string& path, const Bytes& data, std:
     return WriteFileAtomically(path, data.data(), data.size(), error);
 }
 
-// Whether WriteFileAtomically would be allowed to replace the existing file at
-// `path` (after following symlinks): false with the reason for a file we may
-// not write or that is not a regular file. A missing file gives true.
+// Whether WriteFileAtomically could replace `path` (missing or not) now:
+// false with the reason where it would refuse the file, or where the
+// target's folder takes no new file (not writable or searchable, missing, on
+// a read-only file system); that is asked by making a temporary there and
+// removing it at once. A full disk gives true: it may have room by the time
+// of the save.
 bool MayReplaceFile(const std::string& path, std::string* reason = nullptr);
 
 // A write past the file-size limit (ulimit -f) then fails with EFBIG, which

@@ -160,6 +160,75 @@ TEST_F(FileLayer, VelmoraAsAnOrdinaryUserLeavesStoresItCannotReadOrWrite)
     EXPECT_TRUE(Temporaries(rig.VelmoraDir()).empty());
 }
 
+// What this user cannot save is found at start, as an unreadable file is:
+// a program folder it may read but not write (installed under root's
+// folder), and stores behind links into a folder it may not write, to
+// another user's file in a sticky folder, or into a folder that is not
+// there. The files load, and the close leaves them as they are, reports
+// nothing and ends as a clean close does; the rest is written.
+TEST_F(FileLayer, VelmoraAsAnOrdinaryUserFindsWhatItCannotSaveAtStartAndCloses)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << kNeedRoot;
+    struct Link {
+        const char* name;
+        const char* folder;  // under the rig's root
+        mode_t folderMode;
+        uid_t fileOwner;  // no file when the folder is not made
+    };
+    struct Case {
+        const char* what;
+        bool folderOurs;  // the program folder is nobody's
+        std::vector<Link> links;
+    };
+    const Case cases[] = {
+        {"a program folder of root's", false, {}},
+        {"stores behind links",
+         true,
+         {{"history", "closed", 0755, kNobody}, {"lib", "sticky", 01777, 0}, {"userdef", "gone", 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRig rig;
+        ASSERT_EQ(rig.SetupError(), "");
+        ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
+        if (c.folderOurs) {
+            ASSERT_EQ(::chown(rig.VelmoraDir().c_str(), kNobody, kNobody), 0);
+        }
+        std::vector<std::pair<std::string, std::string>> kept;  // path, bytes
+        for (const char* name : {"history", "lib"}) {
+            const std::string path = rig.VelmoraDir() + "/" + name;
+            Write(path, Records(3, name[0]));
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+            if (!c.folderOurs) kept.emplace_back(path, Records(3, name[0]));
+        }
+        for (const Link& link : c.links) {
+            const std::string folder = rig.Root() + "/" + link.folder;
+            const std::string target = folder + "/" + link.name;
+            const std::string path = rig.VelmoraDir() + "/" + link.name;
+            fs::remove(path);
+            if (link.folderMode != 0) {
+                fs::create_directory(folder);
+                ASSERT_EQ(::chmod(folder.c_str(), link.folderMode), 0);
+                Write(target, Records(2, link.name[0]));
+                ASSERT_EQ(::chown(target.c_str(), link.fileOwner, link.fileOwner), 0);
+                ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+                kept.emplace_back(target, Records(2, link.name[0]));
+            }
+            fs::create_symlink(target, path);
+        }
+
+        ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+        ExpectAnswers(rig, kAnalyzerTitle);
+        ExpectEndsOnSigterm(rig, rig.velmora);
+        EXPECT_EQ(rig.Logs().find("not saved"), std::string::npos) << rig.Logs();
+        for (const auto& [path, bytes] : kept) EXPECT_EQ(Read(path), bytes) << path;
+        EXPECT_FALSE(fs::exists(rig.Root() + "/gone"));
+        EXPECT_EQ(fs::exists(rig.VelmoraDir() + "/ir.ini"), c.folderOurs) << "written only where it can be";
+        for (const auto& entry : fs::recursive_directory_iterator(rig.Root()))
+            EXPECT_NE(entry.path().filename().string().rfind(".velmora-tmp-", 0), 0u) << entry.path();
+    }
+}
+
 // A history shared through a symlink: the close replaces the link's target
 // (a new file there), the link stays a link; a temporary an earlier killed
 // save left in the program folder is gone.

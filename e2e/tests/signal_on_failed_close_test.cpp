@@ -1,8 +1,9 @@
 // A quit signal ends both programs even when nothing they save can be
 // written: each tries its files once, says on stderr what failed, shows no
 // box (offscreen no one could close it) and exits with status 1. The program
-// folder is read-only to them; as root the programs run as "nobody", since
-// root writes anywhere.
+// folder is read-only to them (Velmora's only once it runs: a folder it
+// cannot write at start is left alone from the start); as root the programs
+// run as "nobody", since root writes anywhere.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -70,8 +71,13 @@ protected:
 
 TEST_F(SignalOnFailedClose, VelmoraTriesEachFileOnceAndEnds)
 {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(rig.VelmoraDir().c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(rig.VelmoraDir().c_str(), 0755), 0);
     ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
     ASSERT_TRUE(rig.WaitForBusWindow(kAnalyzerTitle, kStart)) << rig.Logs();
+    ASSERT_EQ(::chmod(rig.VelmoraDir().c_str(), 0555), 0);
     EndsOnSigterm(rig.velmora);
     const std::string log = Log("velmora");
     for (const char* file : {"ir.ini was not saved", "history was not saved", "lib was not saved",

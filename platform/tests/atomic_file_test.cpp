@@ -141,6 +141,102 @@ TEST_F(AtomicFile, ASymlinkKeepsPointingAtTheReplacedTarget)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shared"), fs::directory_iterator()), 2);
 }
 
+// The kernel follows 40 links on the way to a file; so do we, and no more.
+TEST_F(AtomicFile, AChainOfFortyLinksIsFollowedAndOneMoreIsALoop)
+{
+    Put("end", "old");
+    std::string previous = "end";
+    for (int n = 1; n <= 41; ++n) {
+        const std::string name = "link" + std::to_string(n);
+        fs::create_symlink(previous, dir / name);
+        previous = name;
+    }
+    EXPECT_TRUE(MayReplaceFile(Path("link40")));
+    ASSERT_TRUE(WriteFileAtomically(Path("link40"), Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(Get("link40"), "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "link1"));
+
+    std::string reason;
+    EXPECT_FALSE(MayReplaceFile(Path("link41"), &reason));
+    EXPECT_NE(reason.find("symbolic links"), std::string::npos) << reason;
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(Path("link41"), Bytes{'x'}, &error));
+    EXPECT_NE(error.find("symbolic links"), std::string::npos) << error;
+    EXPECT_EQ(ReadWholeFile(Path("link41")).outcome, ReadOutcome::Unreadable);
+    EXPECT_EQ(Get("end"), "new");
+    EXPECT_EQ(Names().size(), 42u) << "a temporary was left";
+}
+
+// Whether a save could replace the file is asked where the save goes: the
+// target's own folder must take a new file, and a sticky folder lets only
+// the owner replace it. The answer is the save's own, and asking leaves
+// nothing behind.
+TEST_F(AtomicFile, MayReplaceFileAnswersAsTheSaveWould)
+{
+    const auto made = [&](const std::string& sub, mode_t mode, uid_t owner) {
+        fs::create_directories(dir / sub);
+        ASSERT_EQ(::chown(Path(sub).c_str(), owner, owner), 0);
+        ASSERT_EQ(::chmod(Path(sub).c_str(), mode), 0);
+    };
+    const auto file = [&](const std::string& name, uid_t owner) {
+        Put(name, "old");
+        ASSERT_EQ(::chown(Path(name).c_str(), owner, owner), 0);
+        ASSERT_EQ(::chmod(Path(name).c_str(), 0666), 0);
+    };
+    if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
+    made("own", 0755, kNobody);
+    made("closed", 0755, 0);  // an install folder of root's
+    made("sticky", 01777, 0);
+    made("unsearchable", 0600, kNobody);
+    file("own/store", kNobody);
+    file("closed/store", kNobody);
+    file("sticky/roots", 0);
+    file("sticky/ours", kNobody);
+    fs::create_symlink(dir / "closed" / "store", dir / "own" / "to-closed");
+    fs::create_symlink(dir / "sticky" / "roots", dir / "own" / "to-sticky");
+    fs::create_symlink(dir / "gone" / "store", dir / "own" / "to-missing-folder");
+    fs::create_symlink("new", dir / "own" / "to-new");
+
+    struct Case {
+        std::string path;
+        bool may;
+        std::string reason;  // a part of it when refused
+    };
+    const Case cases[] = {
+        {Path("own/store"), true, ""},
+        {Path("own/missing"), true, ""},
+        {Path("own/to-new"), true, ""},
+        {Path("sticky/ours"), true, ""},
+        {Path("closed/store"), false, "cannot create a file in"},
+        {Path("closed/missing"), false, "Permission denied"},
+        {Path("own/to-closed"), false, "cannot create a file in " + Path("closed")},
+        {Path("sticky/roots"), false, "Operation not permitted"},
+        {Path("own/to-sticky"), false, "sticky"},
+        {Path("own/to-missing-folder"), false, "No such file or directory"},
+        {Path("unsearchable/store"), false, "Permission denied"},
+    };
+    const std::optional<std::string> failure = RunAsNobody([&]() -> std::string {
+        std::string failures;
+        for (const Case& c : cases) {
+            std::string reason;
+            const bool may = MayReplaceFile(c.path, &reason);
+            if (may != c.may || (!may && reason.find(c.reason) == std::string::npos))
+                failures += c.path + ": may " + std::to_string(may) + ", " + reason + "\n";
+            for (const auto& entry : fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied))
+                if (entry.path().filename().string().rfind(".velmora-tmp-", 0) == 0)
+                    failures += c.path + ": left " + entry.path().string() + "\n";
+            std::string error;
+            if (WriteFileAtomically(c.path, Bytes{'n'}, &error) != c.may)
+                failures += c.path + ": the save says " + (error.empty() ? "yes" : error) + "\n";
+        }
+        return failures;
+    });
+    ASSERT_TRUE(failure) << "no unprivileged account (uid 65534) to test as";
+    EXPECT_EQ(*failure, "");
+    for (const char* kept : {"closed/store", "sticky/roots"}) EXPECT_EQ(Get(kept), "old") << kept;
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+}
+
 TEST_F(AtomicFile, AFileThatIsNoRegularFileIsRefusedWithoutWaiting)
 {
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);

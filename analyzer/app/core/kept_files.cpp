@@ -2,15 +2,45 @@
 
 namespace velmora {
 
+std::string_view KeptFilesHeading(Banner language)
+{
+    switch (language) {
+    case Banner::TraditionalChinese:
+        return "下列檔案無法讀取或不能寫入，本次執行保持其原樣，關閉時不會寫入：";
+    case Banner::English:
+        return "These files cannot be read or cannot be written. This run leaves them as they are and writes "
+               "nothing to them at close:";
+    case Banner::Chinese:
+        break;
+    }
+    return "下列文件无法读取或不能写入，本次运行保持其原样，关闭时不会写入：";
+}
+
+std::string_view FolderInUseHeading(Banner language)
+{
+    switch (language) {
+    case Banner::TraditionalChinese:
+        return "另一個 Velmora 正在使用此程式資料夾，本次執行關閉時不會寫入其中的任何檔案（ir.ini、history、lib、"
+               "userdef）：";
+    case Banner::English:
+        return "Another Velmora is using this program folder. This run writes none of its files (ir.ini, history, "
+               "lib, userdef) at close:";
+    case Banner::Chinese:
+        break;
+    }
+    return "另一个 Velmora 正在使用此程序文件夹，本次运行关闭时不会写入其中的任何文件（ir.ini、history、lib、userdef）：";
+}
+
 void TKeptFiles::Check(const std::string& name, const std::string& path, StoreLoadStatus status,
                        const std::string& reason)
 {
+    if (!folderInUse_.empty()) return;
     if (status == StoreLoadStatus::Unreadable) {
         Keep(name, path, reason);
         return;
     }
     std::string why;
-    if (status == StoreLoadStatus::Loaded && !MayReplaceFile(path, &why)) Keep(name, path, why);
+    if (!MayReplaceFile(path, &why)) Keep(name, path, why);
 }
 
 void TKeptFiles::Keep(const std::string& name, const std::string& path, const std::string& reason)
@@ -18,17 +48,23 @@ void TKeptFiles::Keep(const std::string& name, const std::string& path, const st
     if (!Contains(name)) files_.push_back({name, path, reason});
 }
 
+void TKeptFiles::KeepFolderInUse(const std::string& folder) { folderInUse_ = folder; }
+
 bool TKeptFiles::Contains(const std::string& name) const
 {
+    if (!folderInUse_.empty()) return true;
     for (const Kept& f : files_)
         if (f.name == name) return true;
     return false;
 }
 
-std::string TKeptFiles::Notice() const
+std::string TKeptFiles::Notice(Banner language) const
 {
-    std::string text = kKeptFilesText;
-    for (const Kept& f : files_) text += "\n" + f.path + "（" + f.reason + "）";
+    if (!folderInUse_.empty()) return std::string(FolderInUseHeading(language)) + "\n" + folderInUse_;
+    const bool english = language == Banner::English;
+    std::string text(KeptFilesHeading(language));
+    for (const Kept& f : files_)
+        text += "\n" + f.path + (english ? " (" + f.reason + ")" : "（" + f.reason + "）");
     return text;
 }
 

@@ -1,35 +1,48 @@
 // The files of the program folder that this run leaves as they are: a store
 // or ir.ini that exists but could not be read at start (written back, it
-// would lose what it holds), or one we may not write. The close skips them;
-// the user is told once which they are.
+// would lose what it holds), one a save could not replace (a read-only
+// folder or file, a link into such a folder or a missing one), or every one
+// of them while another Velmora holds the folder. The close skips them; the
+// user is told once which they are.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "analyzer/app/core/record_store.h"
+#include "analyzer/app/core/ui_texts.h"
 
 namespace velmora {
 
-inline constexpr const char* kKeptFilesText = "下列文件无法读取或不能写入，本次运行保持其原样，关闭时不会改写：";
+// The lock a run holds on its program folder for as long as it runs.
+inline constexpr const char* kFolderLockFileName = ".velmora-lock";
 
 class TKeptFiles {
 public:
-    // After loading the file `name` at `path`: a file that loaded (or is
-    // missing) but may not be written is kept as well.
+    // After loading the file `name` at `path`: one that loaded or is missing
+    // is kept as well when a save could not replace it (MayReplaceFile).
     void Check(const std::string& name, const std::string& path, StoreLoadStatus status, const std::string& reason);
     void Keep(const std::string& name, const std::string& path, const std::string& reason);
+    // Another running Velmora holds the program folder `folder`: every file
+    // of it is kept, and none is looked at.
+    void KeepFolderInUse(const std::string& folder);
 
     bool Contains(const std::string& name) const;
-    bool Empty() const { return files_.empty(); }
-    // kKeptFilesText, then one line per file: its path and why.
-    std::string Notice() const;
+    bool Empty() const { return files_.empty() && folderInUse_.empty(); }
+    // What the user is told, in the window's language (its banner's): the
+    // folder in use, or a heading and one line per file with its path and why.
+    std::string Notice(Banner language) const;
 
 private:
     struct Kept {
         std::string name, path, reason;
     };
     std::vector<Kept> files_;
+    std::string folderInUse_;
 };
+
+// The notice's first line in each language.
+std::string_view KeptFilesHeading(Banner language);
+std::string_view FolderInUseHeading(Banner language);
 
 }  // namespace velmora

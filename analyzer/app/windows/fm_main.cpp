@@ -159,6 +159,10 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
         cmbZoom->setCurrentIndex(5);
     }
 
+    // One Velmora at a time writes a program folder's files: a second one
+    // finds the first's lock and leaves every file as it is.
+    folderLock_ = RunLock::Take(FAppPath + kFolderLockFileName);
+    if (folderLock_.State() == RunLockState::TakenByAnother) KeptFiles.KeepFolderInUse(FAppPath);
     // The stores, each loaded on its own: one that cannot be read leaves the
     // others usable.
     LoadStores();
@@ -378,11 +382,6 @@ void TfmMain::LoadSettingsFile()
                                                                                : StoreLoadStatus::Unreadable;
     KeptFiles.Check(std::string(kSettingsFileName), path, status, load.fileError);
     ApplySettings(load.values);
-    // Told once, from the event loop, so no box opens inside the constructor.
-    if (!KeptFiles.Empty())
-        QTimer::singleShot(0, this, [this] {
-            services_.ShowMessage(QString::fromStdString(KeptFiles.Notice()), ProductCaption());
-        });
 }
 
 void TfmMain::FormCreate()
@@ -396,6 +395,12 @@ void TfmMain::FormShow()
     if (about_) about_->hide();
     if (cmbLanguageChange) cmbLanguageChange();
     PaintBox1->update();
+    // The files this run leaves alone, told once from the event loop, in the
+    // language just applied.
+    if (!KeptFiles.Empty())
+        QTimer::singleShot(0, this, [this] {
+            services_.ShowMessage(QString::fromStdString(KeptFiles.Notice(Texts.sBanner)), ProductCaption());
+        });
 }
 
 bool TfmMain::FormClose(CloseReport report)

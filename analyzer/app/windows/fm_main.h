@@ -22,6 +22,7 @@
 #include "analyzer/app/core/ui_texts.h"
 #include "analyzer/app/core/userdef_store.h"
 #include "platform/atomic_file.h"
+#include "platform/run_lock.h"
 
 class QComboBox;
 class QLineEdit;
@@ -84,15 +85,17 @@ public:
 
     // Window life cycle.
     void FormCreate();
+    // Hides the splash, applies the language; at the first show, the files
+    // KeptFiles holds are told in one box.
     void FormShow();
     // Closes the port, writes ir.ini and the three stores (but none of
-    // KeptFiles). On the user's close
-    // (Box) a failure is shown in one error box; ir.ini not written does not
-    // stop the close, a store not written does (the window stays open, the
-    // later stores unwritten) and the result is false. On a quit signal
-    // (StandardError) every file is tried once, each failure is a line for
-    // ReportToStderr, no box is shown, and the result is true only when
-    // everything was written.
+    // KeptFiles: those were told at start and are no failure here). On the
+    // user's close (Box) a failure is shown in one error box; ir.ini not
+    // written does not stop the close, a store not written does (the window
+    // stays open, the later stores unwritten) and the result is false. On a
+    // quit signal (StandardError) every file is tried once, each failure is a
+    // line for ReportToStderr, no box is shown, and the result is true only
+    // when everything tried was written.
     enum class CloseReport { Box, StandardError };
     bool FormClose(CloseReport report = CloseReport::Box);
     // SIGTERM / SIGINT: FormClose(StandardError), then the window closes
@@ -159,7 +162,8 @@ public:
     Bytes FHistory, FLibrary;
     // The user formats with the list's check marks; the decoding reads them too.
     TUserDefStore FUserDefs;
-    // Stores and ir.ini that failed to load or may not be written: not written at close.
+    // Stores and ir.ini that failed to load or could not be saved, or all of
+    // them while another Velmora holds the folder: not written at close.
     TKeptFiles KeptFiles;
     QImage FComboItemBitmap, FListItemBitmap;
     std::string FStdResult, FUserDefResult;
@@ -326,6 +330,8 @@ private:
 
     IWindowServices& services_;
     TfmAbout* about_;
+    // Held for the window's life, so a second Velmora on this folder knows of this one.
+    RunLock folderLock_;
     bool shown_ = false;
     bool closedOnSignal_ = false;
     bool loadingUserDef_ = false;  // the editor is being filled from a record

@@ -250,18 +250,21 @@ TEST_F(MainStores, OnASignalWithEveryFileWrittenTheWindowGoesQuietly)
     EXPECT_TRUE(QFile::exists(PathOf("ir.ini")));
 }
 
-// A file in the store's place that cannot be read: the run starts with an
-// empty store, says once which file it leaves alone, and the close goes
-// through without touching it while the other files are written.
-TEST_F(MainStores, AFileThatCannotBeReadIsLeftAsItIsAndReportedOnce)
+// A file in the store's place that cannot be read, or a link into a folder
+// that is not there: the run starts with an empty store, says once, when
+// the window shows, which file it leaves alone, and the close goes through
+// without touching it while the other files are written.
+TEST_F(MainStores, AFileThatCannotBeReadOrSavedIsLeftAsItIsAndReportedOnce)
 {
     struct Case {
         const char* name;
-        const char* kind;  // "folder", "fifo" or "sparse N": a file of N MiB
+        const char* kind;  // "folder", "fifo", "dangling" (a link into a missing folder) or "sparse N": a file of N MiB
         const char* reason;
     };
     const Case cases[] = {
         {"history", "folder", "directory"},
+        {"history", "dangling", "No such file or directory"},
+        {"ir.ini", "dangling", "No such file or directory"},
         {"lib", "fifo", "not a regular file"},
         {"lib", "sparse 257", "larger than"},
         {"userdef", "fifo", "not a regular file"},
@@ -278,6 +281,8 @@ TEST_F(MainStores, AFileThatCannotBeReadIsLeftAsItIsAndReportedOnce)
             ASSERT_TRUE(QDir(folder.path()).mkdir(c.name));
         } else if (kind == "fifo") {
             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        } else if (kind == "dangling") {
+            ASSERT_EQ(::symlink(folder.filePath("gone/store").toUtf8().constData(), path.c_str()), 0);
         } else {
             QFile file(QString::fromStdString(path));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -285,7 +290,9 @@ TEST_F(MainStores, AFileThatCannotBeReadIsLeftAsItIsAndReportedOnce)
         }
         FakeServices seen;
         TfmMain main(seen, nullptr, folder.path().toStdString() + "/");
-        EXPECT_TRUE(seen.messages.isEmpty()) << "no box inside the constructor";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(seen.messages.isEmpty()) << "no box before the window shows";
+        main.show();
         QCoreApplication::processEvents();
         ASSERT_EQ(seen.messages.size(), 1);
         EXPECT_TRUE(seen.messages[0].contains(QString::fromStdString(path))) << seen.messages[0].toStdString();
@@ -299,6 +306,9 @@ TEST_F(MainStores, AFileThatCannotBeReadIsLeftAsItIsAndReportedOnce)
         const QFileInfo kept(QString::fromStdString(path));
         if (kind == "folder") {
             EXPECT_TRUE(kept.isDir());
+        } else if (kind == "dangling") {
+            EXPECT_TRUE(kept.isSymLink());
+            EXPECT_FALSE(QFileInfo::exists(folder.filePath("gone")));
         } else if (kind == "fifo") {
             EXPECT_FALSE(kept.isFile() || kept.isDir());
         } else {
@@ -308,8 +318,62 @@ TEST_F(MainStores, AFileThatCannotBeReadIsLeftAsItIsAndReportedOnce)
             const bool written = QFileInfo(folder.filePath(other)).isFile();
             EXPECT_TRUE(std::string(other) == c.name || written) << other;
         }
+        main.hide();
+        main.show();
         QCoreApplication::processEvents();
         EXPECT_EQ(seen.messages.size(), 1) << "told once";
+    }
+}
+
+// A second Velmora on the same program folder (here a second window: the
+// lock goes by open file, as between processes) loads the files, says once
+// in the window's language that another Velmora uses the folder, and its
+// close, by the user or by a signal, writes none of them and reports
+// nothing. The first writes them as ever.
+TEST_F(MainStores, ASecondVelmoraOnTheFolderLoadsItsFilesAndWritesNone)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/resources/language.ini"), PathOf("language.ini")));
+    struct Case {
+        int language;
+        const char* heading;
+    };
+    const Case cases[] = {{0, "另一个 Velmora"}, {1, "另一個 Velmora"}, {2, "Another Velmora"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        const QByteArray history(2 * 4412, 'h');
+        const QByteArray ini = "[System]\r\ncmbLahguage=" + QByteArray::number(c.language) + "\r\n";
+        Put("history", history);
+        Put("ir.ini", ini);
+        QFile::remove(PathOf("lib"));
+        TfmMain first(services, nullptr, Folder());
+
+        FakeServices seen;
+        TfmMain second(seen, nullptr, Folder());
+        std::vector<std::string> stderrLines;
+        second.ReportToStderr = [&](const std::string& line) { stderrLines.push_back(line); };
+        EXPECT_EQ(second.FHistory.size(), static_cast<size_t>(history.size()));
+        second.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(seen.messages.size(), 1);
+        EXPECT_TRUE(seen.messages[0].startsWith(QString::fromUtf8(c.heading))) << seen.messages[0].toStdString();
+        EXPECT_TRUE(seen.messages[0].contains(QString::fromStdString(Folder()))) << seen.messages[0].toStdString();
+
+        second.FHistory = Bytes(4412, 2);
+        second.FLibrary = Bytes(4412, 3);
+        second.Edit2->setText("0.5");
+        EXPECT_TRUE(second.close());
+        EXPECT_TRUE(second.CloseOnSignal());
+        EXPECT_TRUE(seen.errors.isEmpty()) << seen.errors.join("\n").toStdString();
+        EXPECT_TRUE(stderrLines.empty());
+        EXPECT_EQ(Get("history"), history);
+        EXPECT_EQ(Get("ir.ini"), ini);
+        EXPECT_FALSE(QFile::exists(PathOf("lib")));
+        EXPECT_EQ(seen.messages.size(), 1);
+
+        first.FLibrary = Bytes(4412, 4);
+        ASSERT_TRUE(first.FormClose());
+        EXPECT_EQ(Get("lib"), QByteArray(4412, 4));
+        EXPECT_NE(Get("ir.ini"), ini);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "analyzer/app/core/kept_files.h"
 #include "analyzer/app/view/own_widgets_paint.h"
 #include "analyzer/app/windows/caption_bar.h"
 #include "analyzer/app/windows/fm_about.h"
@@ -31,6 +34,7 @@
 #include "analyzer/app/windows/my_radio_box.h"
 #include "analyzer/app/windows/owner_drawn_combo.h"
 #include "analyzer/app/windows/wave_view_widget.h"
+#include "analyzer/app/windows/window_services.h"
 #include "analyzer/decode/ir_decoder.h"
 #include "fm_main_fakes.h"
 #include "platform/qt/qpainter_canvas.h"
@@ -255,6 +259,42 @@ TEST_P(TextsFit, EveryControlShowsItsWholeText)
 
     EXPECT_TRUE(faults.isEmpty()) << GetParam().name << ", " << faults.size() << " texts do not fit:\n  "
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The box that tells which files a run leaves alone, as the desktop shows
+// it, with the longest reasons of an installed program: its text wraps
+// inside its label and the box inside the smallest screen we run on.
+TEST_P(TextsFit, TheNoticeOfKeptFilesFitsItsBox)
+{
+    const std::string folder = "/opt/velmora-ir-analyzer/";
+    TKeptFiles kept;
+    kept.Keep("ir.ini", folder + "ir.ini", "cannot create a file in /opt/velmora-ir-analyzer: Permission denied");
+    kept.Keep("history", folder + "history",
+              "another user's file in the sticky folder /srv/shared/remotes: Operation not permitted");
+    kept.Keep("lib", folder + "lib", "cannot create a file in /media/usb-stick/velmora-data: No such file or directory");
+    kept.Keep("userdef", folder + "userdef", "larger than 268435456 bytes");
+    TKeptFiles inUse;
+    inUse.KeepFolderInUse(folder);
+    const QRect screen(0, 0, 1024, 768);
+    for (const TKeptFiles* files : {&kept, &inUse}) {
+        const QString text = Q(files->Notice(main->Texts.sBanner));
+        QMessageBox box(QMessageBox::Information, ProductCaption(), text, QMessageBox::Ok);
+        box.show();
+        QApplication::processEvents();
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_TRUE(label);
+        const QRect room = label->contentsRect();
+        const QRect needed = QFontMetrics(label->font())
+                                 .boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
+        if (needed.width() > room.width() || needed.height() > room.height())
+            Fault(QStringLiteral("notice"), text.left(20),
+                  QStringLiteral("needs %1 x %2, its label is %3 x %4")
+                      .arg(needed.width()).arg(needed.height()).arg(room.width()).arg(room.height()));
+        if (box.frameGeometry().width() > screen.width() || box.frameGeometry().height() > screen.height())
+            Fault(QStringLiteral("notice"), text.left(20),
+                  QStringLiteral("the box %1 is larger than the screen").arg(Describe(box.frameGeometry())));
+    }
+    EXPECT_TRUE(faults.isEmpty()) << GetParam().name << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
 }
 
 TEST(AboutTextsFit, CopyrightLineFitsItsLabel)
