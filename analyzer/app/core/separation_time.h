@@ -15,11 +15,14 @@ struct TBoardTiming {
     uint32_t BoardTimer24 = 0;  // FBoardTimer24, sent with CmdTimer24
 };
 
-// Edit6 step 1: the integer the text holds (optional blanks in front, an
-// optional sign, decimal digits, nothing after), kDefaultSepTimeMs otherwise.
+// The milliseconds typed in Edit6: the integer the text holds (optional
+// blanks in front, an optional sign, decimal digits, nothing after),
+// kDefaultSepTimeMs otherwise.
 int32_t SepTimeMsFromText(std::string_view text);
 
-// Edit6 steps 2-4 for a separation time in milliseconds.
+// The separation time in microseconds for the milliseconds typed (a negative
+// count gives 1 ms, more than 4000 gives 4000 ms) and the two timer values
+// the board is sent for it.
 TBoardTiming BoardTimingFromMs(int32_t ms);
 
 inline TBoardTiming BoardTimingFromText(std::string_view text)
