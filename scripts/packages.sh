@@ -1,24 +1,42 @@
-# Debian packages the project needs, installed once by scripts/run and scripts/test.
-# Sourced, not run.
+# Debian packages the project needs, by purpose: each script installs the lists
+# it needs. Sourced, not run.
 
-VELMORA_PACKAGES=(
+# What building and running the two programs and the tools needs.
+VELMORA_RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libjpeg62-turbo-dev libasound2-dev
   fonts-dejavu-core fonts-wqy-zenhei
-  clang-14 libclang-rt-14-dev
-  xvfb xauth x11-utils imagemagick openbox xdotool
-  espeak-ng sox
-  tango-icon-theme
 )
+
+# What the benchmarks add.
+VELMORA_BENCH_PACKAGES=(libbenchmark-dev)
+
+# What the tests add: GoogleTest, the reader of the real captures, the
+# benchmarks' library (they are built with the tests), clang for the fuzz
+# targets and its sanitizer runtime, and an X server with a window manager,
+# the X tools and a clicker for the tests that need a real display.
+VELMORA_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev nlohmann-json3-dev "${VELMORA_BENCH_PACKAGES[@]}"
+  clang-14 libclang-rt-14-dev
+  xvfb x11-utils openbox xdotool
+)
+
+# What scripts/take-screenshots adds.
+VELMORA_SCREENSHOT_PACKAGES=(xvfb x11-utils imagemagick)
+
+# What the makers of the committed pictures and clips add.
+VELMORA_PICTURE_PACKAGES=(imagemagick tango-icon-theme fonts-dejavu-core fonts-wqy-zenhei)
+VELMORA_CLIP_PACKAGES=(espeak-ng sox)
 
 velmora_fail() { echo "error: $*" >&2; exit 1; }
 
-# Installs whatever of VELMORA_PACKAGES is missing (through sudo when not root).
+# velmora_install_packages <package...>: installs whichever of them is missing
+# (through sudo when not root).
 velmora_install_packages() {
+  [ $# -gt 0 ] || velmora_fail "velmora_install_packages: no packages named"
   local missing=()
-  for p in "${VELMORA_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
