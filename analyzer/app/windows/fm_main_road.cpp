@@ -80,12 +80,7 @@ TDecodeControls TCaptureRoad::ReadControls() const
     c.UserAuto = c_.CheckBox2.Checked();
     c.UserIndex = c_.cmbUserDefDecode.currentIndex();
     c.SoundPrompt = c_.CheckBox5.Checked();
-    c.AverageTolerance = ResolveAverageTolerance(c_.Edit7.text().toStdString(), [this](const std::string& m) {
-        c_.PageControl1.setCurrentWidget(&c_.TabSheet2);
-        ShowBox(m);
-        c_.Edit7.setFocus();
-        c_.Edit7.setText(QString::fromLatin1(kDefaultAverageToleranceText));
-    });
+    c.AverageTolerance = c_.Edit7.text().toStdString();
     return c;
 }
 
@@ -154,6 +149,14 @@ void TCaptureRoad::CoefficientInvalid(TCoefficientBox box, const std::string& me
     ShowBox(message);
     edit->setFocus();
     edit->setText(QStringLiteral("1.0"));
+}
+
+void TCaptureRoad::AverageToleranceInvalid(const std::string& message)
+{
+    c_.PageControl1.setCurrentWidget(&c_.TabSheet2);
+    ShowBox(message);
+    c_.Edit7.setFocus();
+    c_.Edit7.setText(QString::fromLatin1(kDefaultAverageToleranceText));
 }
 
 void TCaptureRoad::LanesChanged()
