@@ -151,7 +151,8 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
                                     .AirDecodeCmb = AirDecodeCmb,
                                     .PaintBox1 = PaintBox1,
                                     .FileBrowser = FileBrowser,
-                                    .WaveView = WaveView},
+                                    .WaveView = WaveView,
+                                    .ResultLists = {ListBox2, ListBox1}},
                                    this);
     cmbLanguageChange = [this] { Language->cmbLanguageChange(); };
 

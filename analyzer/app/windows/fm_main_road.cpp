@@ -48,6 +48,10 @@ TCaptureRoad::TCaptureRoad(const TRoadControls& controls, IWindowServices& servi
       dispatch_(controls.Channels, controls.FUserDefs, *this),
       tester_(std::make_unique<TTesterSender>(SendCodeToTester, NoteOnStderr))
 {
+    // The lists mark failed lines by the failure text of the language in
+    // force; the language switch gives them each new one.
+    c_.ListBox2.SetErrorText(c_.Texts[UiText::sError]);
+    c_.ListBox1.SetErrorText(c_.Texts[UiText::sError]);
 }
 
 TCaptureRoad::~TCaptureRoad() = default;
@@ -118,9 +122,6 @@ void TCaptureRoad::Finish(const TDecodeControls& controls)
 
 void TCaptureRoad::ApplyCapture(TChannelMode source, const TWaveRecord& record)
 {
-    // The lists mark failed lines by the error text of the current language.
-    c_.ListBox2.SetErrorText(c_.Texts[UiText::sError]);
-    c_.ListBox1.SetErrorText(c_.Texts[UiText::sError]);
     TDecodeControls controls = ReadControls();
     dispatch_.ApplyCapture(source, record, controls, c_.Texts[UiText::sError], UserDefNames());
     Finish(controls);

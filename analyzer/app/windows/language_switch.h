@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ class QRect;
 namespace velmora {
 
 class TFileBrowserPage;
+class TResultList;
 class TWaveViewWidget;
 
 inline constexpr int kLanguageListWidth = 147;
@@ -56,6 +58,8 @@ struct TLanguageControls {
     QWidget* PaintBox1 = nullptr;             // repainted with the new banner
     TFileBrowserPage* FileBrowser = nullptr;  // Label1 shows the folder again
     TWaveViewWidget* WaveView = nullptr;      // takes the font and its texts
+    // Compare their lines with the failure text of the language in force.
+    std::array<TResultList*, 2> ResultLists{};
 };
 
 class TLanguageSwitch : public QObject {
