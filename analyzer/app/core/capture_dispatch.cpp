@@ -52,6 +52,14 @@ float TDecodeDispatch::Coefficient(std::string& text, TCoefficientBox box)
     return 1.0f;
 }
 
+int32_t TDecodeDispatch::AverageTolerance(std::string& text)
+{
+    return ResolveAverageTolerance(text, [&](const std::string& message) {
+        text = kDefaultAverageToleranceText;
+        output_.AverageToleranceInvalid(message);
+    });
+}
+
 void TDecodeDispatch::DecodeChannel(TChannel& lane, TDecodeControls& controls, const std::string& errorText)
 {
     const float stdFactor = Coefficient(controls.StdCoefficient, TCoefficientBox::Standard);
@@ -122,7 +130,7 @@ void TDecodeDispatch::ApplyCapture(TChannelMode source, const TWaveRecord& recor
 {
     const auto take = [&](TChannel& lane, const TWaveRecord& r) {
         lane.Raw = r;
-        RefreshChannel(lane, controls.AverageTolerance);
+        RefreshChannel(lane, AverageTolerance(controls.AverageTolerance));
         DecodeChannel(lane, controls, errorText);
     };
     for (TChannel& lane : lanes_)

@@ -28,7 +28,8 @@ struct TDecodeControls {
     bool UserAuto = false;                // CheckBox2
     int UserIndex = -1;                   // cmbUserDefDecode
     bool SoundPrompt = false;             // CheckBox5
-    int32_t AverageTolerance = kDefaultAverageTolerance;
+    // Edit7: read anew for each lane that is refreshed, and only then.
+    std::string AverageTolerance = kDefaultAverageToleranceText;
 };
 
 enum class TCoefficientBox { Standard, Air, UserDefined };
@@ -40,6 +41,10 @@ public:
     // An invalid coefficient was replaced by 1.0: show its page, the message,
     // focus the box (its text is already "1.0" in the controls).
     virtual void CoefficientInvalid(TCoefficientBox box, const std::string& message) = 0;
+    // The averaging tolerance held no integer and 200 is used: show the
+    // settings page and the message, focus the box (its text is already "200"
+    // in the controls).
+    virtual void AverageToleranceInvalid(const std::string& message) = 0;
     // Scroll bar kept at the left time, then the picture redrawn.
     virtual void LanesChanged() = 0;
     // Only when a window titled kTesterTitle exists; the answer is not used.
@@ -74,6 +79,7 @@ public:
 
 private:
     float Coefficient(std::string& text, TCoefficientBox box);
+    int32_t AverageTolerance(std::string& text);
 
     TChannels& lanes_;
     const TUserDefStore& userDefs_;

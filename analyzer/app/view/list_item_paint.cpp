@@ -11,6 +11,15 @@ void PaintFormatListItem(TCanvas& canvas, const TRect& rect, const TRgbImage& it
     canvas.TextOut(rect.Left + 1, rect.Top - 1, std::to_string(index + 1) + ": " + name);
 }
 
+void PaintUserDefFormatItem(TCanvas& canvas, const TRect& rect, const TRgbImage& itemBackground, int index,
+                            const std::string& name)
+{
+    canvas.Draw(rect.Left, rect.Top, itemBackground);
+    canvas.Brush.Style = TBrushStyle::Clear;
+    canvas.Font.Color = 0xFFFFFF;
+    canvas.TextOut(rect.Left, rect.Top, std::to_string(index) + ": " + name);
+}
+
 void PaintAirGridCell(TCanvas& canvas, const TRect& rect, TColor cellBackground, int column,
                       const std::string& text)
 {

@@ -98,7 +98,9 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
 
     // The format lists draw their items over the gradient.
     const TRgbImage itemBitmap = RgbImageOf(FComboItemBitmap.convertToFormat(QImage::Format_RGB32));
-    for (QComboBox* combo : {StdDecodeCmb, AirDecodeCmb, cmbUserDefDecode}) InstallFormatItemDrawing(*combo, itemBitmap);
+    InstallFormatItemDrawing(*StdDecodeCmb, itemBitmap);
+    InstallFormatItemDrawing(*AirDecodeCmb, itemBitmap);
+    InstallUserDefItemDrawing(*cmbUserDefDecode, itemBitmap);
 
     // The size the layout was designed at: the client height and the border
     // above and below it. The maximise button restores the window to it.
@@ -149,7 +151,8 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
                                     .AirDecodeCmb = AirDecodeCmb,
                                     .PaintBox1 = PaintBox1,
                                     .FileBrowser = FileBrowser,
-                                    .WaveView = WaveView},
+                                    .WaveView = WaveView,
+                                    .ResultLists = {ListBox2, ListBox1}},
                                    this);
     cmbLanguageChange = [this] { Language->cmbLanguageChange(); };
 

@@ -48,6 +48,10 @@ TCaptureRoad::TCaptureRoad(const TRoadControls& controls, IWindowServices& servi
       dispatch_(controls.Channels, controls.FUserDefs, *this),
       tester_(std::make_unique<TTesterSender>(SendCodeToTester, NoteOnStderr))
 {
+    // The lists mark failed lines by the failure text of the language in
+    // force; the language switch gives them each new one.
+    c_.ListBox2.SetErrorText(c_.Texts[UiText::sError]);
+    c_.ListBox1.SetErrorText(c_.Texts[UiText::sError]);
 }
 
 TCaptureRoad::~TCaptureRoad() = default;
@@ -80,12 +84,7 @@ TDecodeControls TCaptureRoad::ReadControls() const
     c.UserAuto = c_.CheckBox2.Checked();
     c.UserIndex = c_.cmbUserDefDecode.currentIndex();
     c.SoundPrompt = c_.CheckBox5.Checked();
-    c.AverageTolerance = ResolveAverageTolerance(c_.Edit7.text().toStdString(), [this](const std::string& m) {
-        c_.PageControl1.setCurrentWidget(&c_.TabSheet2);
-        ShowBox(m);
-        c_.Edit7.setFocus();
-        c_.Edit7.setText(QString::fromLatin1(kDefaultAverageToleranceText));
-    });
+    c.AverageTolerance = c_.Edit7.text().toStdString();
     return c;
 }
 
@@ -123,9 +122,6 @@ void TCaptureRoad::Finish(const TDecodeControls& controls)
 
 void TCaptureRoad::ApplyCapture(TChannelMode source, const TWaveRecord& record)
 {
-    // The lists mark failed lines by the error text of the current language.
-    c_.ListBox2.SetErrorText(c_.Texts[UiText::sError]);
-    c_.ListBox1.SetErrorText(c_.Texts[UiText::sError]);
     TDecodeControls controls = ReadControls();
     dispatch_.ApplyCapture(source, record, controls, c_.Texts[UiText::sError], UserDefNames());
     Finish(controls);
@@ -154,6 +150,14 @@ void TCaptureRoad::CoefficientInvalid(TCoefficientBox box, const std::string& me
     ShowBox(message);
     edit->setFocus();
     edit->setText(QStringLiteral("1.0"));
+}
+
+void TCaptureRoad::AverageToleranceInvalid(const std::string& message)
+{
+    c_.PageControl1.setCurrentWidget(&c_.TabSheet2);
+    ShowBox(message);
+    c_.Edit7.setFocus();
+    c_.Edit7.setText(QString::fromLatin1(kDefaultAverageToleranceText));
 }
 
 void TCaptureRoad::LanesChanged()

@@ -99,6 +99,7 @@ public:
     TTesterSender& Tester() { return *tester_; }
 
     void CoefficientInvalid(TCoefficientBox box, const std::string& message) override;
+    void AverageToleranceInvalid(const std::string& message) override;
     void LanesChanged() override;
     void SendToTester(const IrCodeMessage& message) override;
     void AppendStdResult(const std::string& line) override;

@@ -1,37 +1,44 @@
 #include "format_combo.h"
 
-#include <QAbstractItemView>
 #include <QPainter>
 
 #include "analyzer/app/view/list_item_paint.h"
+#include "analyzer/app/windows/owner_drawn_combo.h"
 #include "analyzer/app/windows/result_lists.h"
 #include "platform/qt/qpainter_canvas.h"
 
 namespace velmora {
 
-void TFormatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const
+namespace {
+
+using TFormatItemPaint = void (*)(TCanvas&, const TRect&, const TRgbImage&, int, const std::string&);
+
+void InstallDrawing(QComboBox& combo, TRgbImage itemBitmap, TFormatItemPaint paint)
 {
-    // Selected or not, an item looks the same.
-    const std::string text = index.data().toString().toStdString();
-    PaintItemOnCanvas(*painter, option, [&](TCanvas& canvas, const TRect& rect) {
-        PaintFormatListItem(canvas, rect, bitmap_, index.row(), text);
-    });
+    const int height = itemBitmap.Height;
+    QComboBox* self = &combo;
+    // Selected or not, open or closed, an item looks the same.
+    InstallOwnerDrawing(
+        combo,
+        [self, bitmap = std::move(itemBitmap), paint](QPainter& painter, const QRect& rect, int index, bool) {
+            QPainterCanvas canvas(painter);
+            canvas.Font = CanvasFontOf(self->font());
+            paint(canvas, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, bitmap, index,
+                  self->itemText(index).toStdString());
+        },
+        height);
 }
 
-QSize TFormatItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+}  // namespace
+
+void InstallFormatItemDrawing(QComboBox& combo, TRgbImage itemBitmap)
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    if (bitmap_.Height > 0) size.setHeight(bitmap_.Height);
-    return size;
+    InstallDrawing(combo, std::move(itemBitmap), PaintFormatListItem);
 }
 
-TFormatItemDelegate* InstallFormatItemDrawing(QComboBox& combo, TRgbImage itemBitmap)
+void InstallUserDefItemDrawing(QComboBox& combo, TRgbImage itemBitmap)
 {
-    auto* delegate = new TFormatItemDelegate(&combo);
-    delegate->SetItemBitmap(std::move(itemBitmap));
-    combo.setItemDelegate(delegate);
-    return delegate;
+    InstallDrawing(combo, std::move(itemBitmap), PaintUserDefFormatItem);
 }
 
 }  // namespace velmora

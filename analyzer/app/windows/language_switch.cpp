@@ -15,6 +15,7 @@
 #include "analyzer/app/windows/my_radio_box.h"
 #include "analyzer/app/windows/owner_drawn_combo.h"
 #include "analyzer/app/windows/own_widget.h"
+#include "analyzer/app/windows/result_lists.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "platform/qt/qt_translation.h"
 
@@ -154,6 +155,8 @@ void TLanguageSwitch::cmbLanguageChange()
         view->SetWaveFont(waveFont);
         view->SetTexts(WaveTextsOf(texts), texts[UiText::sChannel]);
     }
+    for (TResultList* list : c_.ResultLists)
+        if (list) list->SetErrorText(texts[UiText::sError]);
 }
 
 void TLanguageSwitch::LoadLanguage(std::string_view languageName)

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ class QRect;
 namespace velmora {
 
 class TFileBrowserPage;
+class TResultList;
 class TWaveViewWidget;
 
 inline constexpr int kLanguageListWidth = 147;
@@ -57,6 +59,8 @@ struct TLanguageControls {
     QWidget* PaintBox1 = nullptr;             // repainted with the new banner
     TFileBrowserPage* FileBrowser = nullptr;  // Label1 shows the folder again
     TWaveViewWidget* WaveView = nullptr;      // takes the font and its texts
+    // Compare their lines with the failure text of the language in force.
+    std::array<TResultList*, 2> ResultLists{};
 };
 
 class TLanguageSwitch : public QObject {

@@ -100,6 +100,11 @@ TResultPopupMenu::TResultPopupMenu(QWidget* parent) : QMenu(parent)
     N27 = addAction(QString::fromUtf8("复制最后一行(&C)"), this, &TResultPopupMenu::N27Click);
     N30 = addSeparator();
     N33 = addAction(QString::fromUtf8("清除"), this, &TResultPopupMenu::N33Click);
+    // Named as the window's other menu items are: the language template lists them.
+    N28->setObjectName(QStringLiteral("N28"));
+    N27->setObjectName(QStringLiteral("N27"));
+    N30->setObjectName(QStringLiteral("N30"));
+    N33->setObjectName(QStringLiteral("N33"));
 }
 
 void TResultPopupMenu::Popup(TResultList* list, const QPoint& pos)

@@ -24,6 +24,7 @@ struct FakeOutput : ICaptureOutput {
     std::vector<IrCodeMessage> sent;
     std::vector<std::string> stdLines, userLines, prompts;
     void CoefficientInvalid(TCoefficientBox, const std::string& message) override { events.push_back(message); }
+    void AverageToleranceInvalid(const std::string& message) override { events.push_back(message); }
     void LanesChanged() override { events.push_back("redraw"); }
     void SendToTester(const IrCodeMessage& m) override { events.push_back("send"); sent.push_back(m); }
     void AppendStdResult(const std::string& line) override { events.push_back("std"); stdLines.push_back(line); }

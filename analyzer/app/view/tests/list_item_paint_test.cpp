@@ -9,16 +9,32 @@ namespace {
 
 TEST(FormatListItem, GradientThenNumberedNameInWhite)
 {
-    RecordingCanvas c;
+    using Paint = void (*)(TCanvas&, const TRect&, const TRgbImage&, int, const std::string&);
+    struct Case {
+        const char* list;
+        Paint paint;
+        const char* text;
+        TPoint at;
+    };
+    // The built-in lists count from 1 and draw one pixel right and up; the
+    // user's formats count from 0, as the editor's list does, at the corner.
+    const Case cases[] = {
+        {"StdDecodeCmb", PaintFormatListItem, "7: uPD6121G", {1, 23}},
+        {"cmbUserDefDecode", PaintUserDefFormatItem, "6: uPD6121G", {0, 24}},
+    };
     const TRgbImage bg = GradientPixels(0x0000FF, 0x00FF00, 0, 0, 120, 12);
-    PaintFormatListItem(c, {0, 24, 120, 36}, bg, 6, "uPD6121G");
-    ASSERT_EQ(c.Ops.size(), 2u);
-    EXPECT_EQ(c.Ops[0].kind, TDrawOp::Kind::Image);
-    EXPECT_EQ(c.Ops[0].rect, (TRect{0, 24, 120, 36}));
-    EXPECT_EQ(c.Ops[1].text, "7: uPD6121G");
-    EXPECT_EQ((TPoint{c.Ops[1].rect.Left, c.Ops[1].rect.Top}), (TPoint{1, 23}));
-    EXPECT_EQ(c.Ops[1].font.Color, 0xFFFFFFu);
-    EXPECT_EQ(c.Ops[1].brush.Style, TBrushStyle::Clear);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        RecordingCanvas canvas;
+        c.paint(canvas, {0, 24, 120, 36}, bg, 6, "uPD6121G");
+        ASSERT_EQ(canvas.Ops.size(), 2u);
+        EXPECT_EQ(canvas.Ops[0].kind, TDrawOp::Kind::Image);
+        EXPECT_EQ(canvas.Ops[0].rect, (TRect{0, 24, 120, 36}));
+        EXPECT_EQ(canvas.Ops[1].text, c.text);
+        EXPECT_EQ((TPoint{canvas.Ops[1].rect.Left, canvas.Ops[1].rect.Top}), c.at);
+        EXPECT_EQ(canvas.Ops[1].font.Color, 0xFFFFFFu);
+        EXPECT_EQ(canvas.Ops[1].brush.Style, TBrushStyle::Clear);
+    }
 }
 
 TEST(AirGridCell, LabelsRightAlignedValuesRedFromTheLeft)

@@ -16,6 +16,7 @@
 #include "analyzer/app/windows/result_lists.h"
 #include "analyzer/app/windows/userdef_editor.h"
 #include "fm_main_fakes.h"
+#include "painted_texts.h"
 #include "tools/board_frames/board_frames.h"
 
 namespace velmora {
@@ -128,7 +129,15 @@ TEST_F(UserDefEditor, AnAddedFormatIsSelectedNamedUnmarkedAndZeroInBothLists)
     EXPECT_EQ(Stored(0), expected);
     EXPECT_EQ(ListTexts(), std::vector<QString>{"未知"});
     EXPECT_EQ(ComboTexts(), std::vector<QString>{"未知"});
-    EXPECT_EQ(UserDefItemText(0, ListTexts()[0]), "0: 未知");
+    // Both lists paint it as "0: 未知" (the combo once it is chosen there).
+    m.lbUserDefDecode->doItemsLayout();
+    m.cmbUserDefDecode->setCurrentIndex(0);
+    for (QWidget* painted : std::initializer_list<QWidget*>{m.lbUserDefDecode->viewport(), m.cmbUserDefDecode}) {
+        std::vector<std::string> texts;
+        for (const test::TPaintedText& t : test::TextsPaintedBy(*painted)) texts.push_back(t.text.toStdString());
+        EXPECT_EQ(texts, std::vector<std::string>{"0: 未知"}) << painted->objectName().toStdString();
+    }
+    m.cmbUserDefDecode->setCurrentIndex(-1);
     EXPECT_EQ(ListMarks(), std::vector<bool>{false});
     EXPECT_EQ(m.UserDefSelection(), 0);
     ExpectEditor({"0", "0", "0", "0", "0", "0", "0", "0", "未知", ""});

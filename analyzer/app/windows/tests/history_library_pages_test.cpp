@@ -175,6 +175,43 @@ TEST_F(RecordPages, AClickAppliesTheRecordToTheLanesOfItsMode)
     }
 }
 
+// The averaging tolerance is read only for a lane that is refreshed: a record
+// that no lane takes leaves a bad entry alone, one that several lanes take
+// corrects it once.
+TEST_F(RecordPages, ABadToleranceIsReportedOnlyWhenALaneTakesTheRecord)
+{
+    using M = TChannelMode;
+    struct Case {
+        const char* name;
+        std::array<TChannelMode, 4> modes;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"no lane in history mode", {M::cmSampler, M::cmSampler, M::cmFile, M::cmDisabled}, false},
+        {"one history lane", {M::cmSampler, M::cmHistory, M::cmSampler, M::cmSampler}, true},
+        {"every lane in history mode", {M::cmHistory, M::cmHistory, M::cmHistory, M::cmHistory}, true},
+        {"a scroll lane takes every capture", {M::cmSampler, M::cmSampler, M::cmSampler, M::cmScroll}, true},
+    };
+    main.FHistory = StoreOf({NecRecord(0x12)});
+    main.SyncHistoryList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetModes(c.modes);
+        services.messages.clear();
+        main.ListBox2->clear();
+        main.Edit7->setText("abc");
+        main.PageControl1->setCurrentWidget(main.TabSheet1);
+        main.lbHistory->setCurrentRow(0);
+        main.HistoryPage->lbHistoryClick();
+
+        EXPECT_EQ(services.messages, c.reported ? QStringList{QString::fromUtf8(kBadAverageToleranceText)} : QStringList{});
+        EXPECT_EQ(main.Edit7->text(), c.reported ? kDefaultAverageToleranceText : "abc");
+        EXPECT_EQ(main.PageControl1->currentWidget(), c.reported ? main.TabSheet2 : main.TabSheet1);
+        // Decoded and listed either way.
+        EXPECT_EQ(main.ListBox2->Lines(), std::vector<std::string>{"uPD6121G: 00 FF 12 ED"});
+    }
+}
+
 // The list box's click came for a selection the keyboard moved as well,
 // never for one the program moved by shortening the list.
 TEST_F(RecordPages, KeyMovesCountAsClicksShorteningTheListDoesNot)

@@ -21,9 +21,11 @@
 #include "analyzer/app/windows/my_group_box.h"
 #include "analyzer/app/windows/my_label.h"
 #include "analyzer/app/windows/my_radio_box.h"
+#include "analyzer/app/windows/result_lists.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "fm_main_fakes.h"
 #include "platform/text_codec.h"
+#include "tools/board_frames/board_frames.h"
 
 namespace velmora {
 namespace {
@@ -170,6 +172,46 @@ TEST_F(LanguageSwitch, EnglishAndBackReachEveryKindOfControl)
     const int32_t noise[] = {100, 100, 100};
     main.AddSamplerCapture(noise);
     EXPECT_EQ(main.FStdResult, "错");
+}
+
+// The pixels of the list's newest line that stand on the green of a changed character.
+int GreenOfNewestLine(TResultList& list)
+{
+    list.doItemsLayout();
+    const QImage image = list.viewport()->grab().toImage();
+    const QRect line = list.visualRect(list.model()->index(list.count() - 1, 0));
+    int green = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            green += c.green() > 200 && c.red() < 80 && c.blue() < 80;
+        }
+    return green;
+}
+
+// From the switch on, the result lists tell a failure by the new language's
+// text: a line that failed in the old language reads as an ordinary result
+// and shows which characters changed, and one holding the new text does not.
+TEST_F(LanguageSwitch, TheResultListsTakeTheNewFailureTextAtOnce)
+{
+    WriteLanguageFile(std::string(kEnglish) + kChinese);
+    TfmMain main(services, nullptr, Folder());
+    // A format of the user's own whose one field has no bits: "0 " for an NEC press.
+    main.FlatSpeedButton3->click();
+    const char* const timings[] = {"9000", "4500", "1000", "560", "560", "560", "1690", "200"};
+    for (size_t tag = 0; tag < std::size(timings); ++tag) main.EditorEdits[tag]->setText(timings[tag]);
+    main.EditorEdits[9]->setText("0");
+    main.cmbUserDefDecode->setCurrentIndex(0);
+    main.CheckBox2->SetCheck(false);
+    main.AddSamplerCapture(Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED));
+    main.AddSamplerCapture(std::vector<int32_t>{300, 7000, 300, 7000});
+    ASSERT_EQ(main.ListBox1->Lines(), (std::vector<std::string>{"未知: 0 ", "未知: 错误"}));
+    EXPECT_EQ(GreenOfNewestLine(*main.ListBox1), 0) << "a failure before any switch";
+
+    Pick(main, 2);  // sError=Error
+    EXPECT_GT(GreenOfNewestLine(*main.ListBox1), 0) << "错误 is no failure in English";
+    Pick(main, 0);  // sError=错
+    EXPECT_EQ(GreenOfNewestLine(*main.ListBox1), 0) << "the line holds the Chinese failure text";
 }
 
 TEST_F(LanguageSwitch, FontsFollowExceptWhereAControlKeepsItsOwn)

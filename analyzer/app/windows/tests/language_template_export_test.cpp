@@ -2,15 +2,23 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "analyzer/app/windows/caption_bar.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/my_group_box.h"
+#include "analyzer/app/windows/my_radio_box.h"
 #include "fm_main_fakes.h"
 #include "platform/text_codec.h"
 
@@ -111,6 +119,42 @@ TEST_F(TemplateExport, WritesTheFourListsOfEveryCaptionIntoTheProgramFolder)
     };
     EXPECT_LT(at("FlatSpeedButton9="), at("gbBoardMode="));
     EXPECT_LT(at("gbBoardMode="), at("GroupBox1="));
+}
+
+// Every control and menu item of the kinds above that the window shows has a
+// name, and the language-file list holds exactly those: none is left out for
+// want of a name, none appears twice.
+TEST_F(TemplateExport, EveryCaptionedControlAndMenuItemOfTheWindowHasItsLine)
+{
+    std::vector<std::string> shown;
+    const auto add = [&](const QObject* object, const char* kind) {
+        EXPECT_FALSE(object->objectName().isEmpty())
+            << "an unnamed " << kind << " in " << object->parent()->objectName().toStdString();
+        shown.push_back(object->objectName().toStdString());
+    };
+    for (const TOwnWidget* widget : main.findChildren<TOwnWidget*>())
+        if (!qobject_cast<const TMyRadioBox*>(widget)) add(widget, "own widget");
+    // Flat buttons: the tool buttons on the pages, not those of the tool bar,
+    // the caption bar or the tab bars' own scroll arrows.
+    for (const QToolButton* button : main.findChildren<QToolButton*>())
+        if (!main.ToolBar1->isAncestorOf(button) && !main.pnlCaptionParent->isAncestorOf(button) &&
+            !qobject_cast<const QTabBar*>(button->parentWidget()))
+            add(button, "flat button");
+    for (const QTabWidget* pages : main.findChildren<QTabWidget*>())
+        for (int i = 0; i < pages->count(); ++i) add(pages->widget(i), "page");
+    for (const QMenu* menu : main.findChildren<QMenu*>())
+        for (const QAction* item : menu->actions()) add(item, "menu item");
+
+    main.Button1Click();
+    std::vector<std::string> exported;
+    for (const std::string& line : Lines("b3.txt")) exported.push_back(line.substr(0, line.find('=')));
+    std::sort(shown.begin(), shown.end());
+    std::sort(exported.begin(), exported.end());
+    std::vector<std::string> missing, extra;
+    std::set_difference(shown.begin(), shown.end(), exported.begin(), exported.end(), std::back_inserter(missing));
+    std::set_difference(exported.begin(), exported.end(), shown.begin(), shown.end(), std::back_inserter(extra));
+    EXPECT_EQ(missing, std::vector<std::string>{}) << "shown, but not in the template";
+    EXPECT_EQ(extra, std::vector<std::string>{}) << "in the template, but not shown";
 }
 
 TEST_F(TemplateExport, TheCaptionsAreThoseOfTheCurrentLanguage)

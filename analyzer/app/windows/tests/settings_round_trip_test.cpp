@@ -87,7 +87,7 @@ std::vector<SavedState> SavedStates()
         {{SettingId::Edit2}, [](TfmMain& m, int v) { m.Edit2->setText(v == 0 ? "0.9" : "1.2"); },
          [](TfmMain& m, FakeServices&) { return Decoding(m).StdCoefficient; }, {"0.9", "1.2"}},
         {{SettingId::Edit7}, [](TfmMain& m, int v) { m.Edit7->setText(v == 0 ? "150" : "320"); },
-         [](TfmMain& m, FakeServices&) { return std::to_string(Decoding(m).AverageTolerance); }, {"150", "320"}},
+         [](TfmMain& m, FakeServices&) { return Decoding(m).AverageTolerance; }, {"150", "320"}},
         {{SettingId::Edit8}, [](TfmMain& m, int v) { m.Edit8->setText(v == 0 ? "250" : "180"); },
          [](TfmMain& m, FakeServices&) { return m.Edit8->text().toStdString(); }, {"250", "180"}},
         {{SettingId::UserDefDecode},

@@ -210,13 +210,18 @@ TEST_P(TextsFit, EveryControlShowsItsWholeText)
                   QStringLiteral("the tabs need %1 pixels, the pages are %2 wide").arg(needed).arg(pages->width()));
     }
 
-    // The items of the lists that show text, in their closed box.
-    for (QComboBox* combo : {main->StdDecodeCmb, main->AirDecodeCmb, main->cmbPort, main->cmbZoom}) {
+    // The items of the lists that show text, in their closed box; the format
+    // lists show each name after its number.
+    const std::pair<QComboBox*, bool> shownItems[] = {
+        {main->StdDecodeCmb, true}, {main->AirDecodeCmb, true}, {main->cmbPort, false}, {main->cmbZoom, false}};
+    for (const auto& [combo, numbered] : shownItems) {
         const QFontMetrics metrics(combo->font());
         const int room = ClosedItemRect(*combo).width();
-        for (int i = 0; i < combo->count(); ++i)
-            if (metrics.horizontalAdvance(combo->itemText(i)) + 2 > room)
-                Fault(combo->objectName(), combo->itemText(i), QStringLiteral("wider than the %1 pixels of the box").arg(room));
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString shown = (numbered ? QString::number(i + 1) + QStringLiteral(": ") : QString()) + combo->itemText(i);
+            if (metrics.horizontalAdvance(shown) + 2 > room)
+                Fault(combo->objectName(), shown, QStringLiteral("wider than the %1 pixels of the box").arg(room));
+        }
     }
 
     // The lane header: each label with the widest value it shows ends before
