@@ -39,9 +39,11 @@ using Clock = std::chrono::steady_clock;
     const auto deadline = start + limit;
     int made = 0;
     while (made < perProcess && Clock::now() < deadline) {
-        const auto due = start + spread * made / perProcess;
-        if (Clock::now() < due) ::usleep(static_cast<useconds_t>(
-            std::chrono::duration_cast<std::chrono::microseconds>(due - Clock::now()).count()));
+        // Read the clock once: a due time that passes between two readings
+        // would make a negative wait, an hour-long sleep as useconds_t.
+        const auto early = std::chrono::duration_cast<std::chrono::microseconds>(
+            start + spread * made / perProcess - Clock::now());
+        if (early.count() > 0) ::usleep(static_cast<useconds_t>(early.count()));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) break;  // out of descriptors: what we have is the flood
         timeval tv{0, 100000};  // a full backlog: try again

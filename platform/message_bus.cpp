@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/stat.h>
@@ -143,6 +145,14 @@ int ConnectTo(const std::string& path, const Clock::time_point* deadline, std::s
 bool NoWindowErrno(int err)
 {
     return err == ENOENT || err == ECONNREFUSED;
+}
+
+// Whether the receiver has read all we sent: what it has not read is still
+// charged to our side of the connection.
+bool ReceiverTookAll(int fd)
+{
+    int unread = 0;
+    return ::ioctl(fd, SIOCOUTQ, &unread) == 0 && unread == 0;
 }
 
 }  // namespace
@@ -297,7 +307,7 @@ std::optional<int64_t> SendCopyData(const std::string& dir, const std::string& t
     const auto path = BusSocketPath(dir, title, error);
     if (!path) return std::nullopt;
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     const int fd = ConnectTo(*path, &deadline, error);
     if (fd < 0) {
         if (NoWindowErrno(errno)) Fail(error, "no window \"" + title + "\" on the bus in " + dir);
@@ -317,13 +327,21 @@ std::optional<int64_t> SendCopyData(const std::string& dir, const std::string& t
     }
     uint8_t reply[kBusReplySize];
     size_t got = 0;
+    bool graced = false;
     while (sent == bytes->size() && got < kBusReplySize) {
-        if (MillisLeft(deadline) == 0) break;
+        if (MillisLeft(deadline) == 0) {
+            // A receiver that has not read the frame yet finds us gone when it
+            // does, and leaves it unhandled. One that has read it may have
+            // found us here and be handling it: its answer is worth a wait.
+            if (graced || !ReceiverTookAll(fd)) break;
+            graced = true;
+            deadline = Clock::now() + std::chrono::milliseconds(kBusAnswerGraceMs);
+        }
         SetTimeout(fd, SO_RCVTIMEO, MillisLeft(deadline));
         const ssize_t n = ::recv(fd, reply + got, kBusReplySize - got, 0);
         if (n > 0) got += static_cast<size_t>(n);
-        else if (n < 0 && errno == EINTR) continue;
-        else break;  // closed without a reply, an error, or the timeout
+        else if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;  // the deadline decides
+        else break;  // closed without a reply, or an error
     }
     ::close(fd);
     if (got < kBusReplySize) {

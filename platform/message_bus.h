@@ -26,6 +26,11 @@ constexpr size_t kBusMaxFrameSize = size_t{1} << 20;  // header included
 constexpr size_t kBusMaxData = kBusMaxFrameSize - kBusFrameHeaderSize;
 constexpr size_t kBusReplySize = 8;
 constexpr int kBusSendTimeoutMs = 2000;
+// A receiver that has taken the whole frame off the socket by the sender's
+// timeout runs its handler, or is about to: the sender then waits this much
+// longer for the answer, so that a message handled at the last moment is not
+// also counted as lost by the sender.
+constexpr int kBusAnswerGraceMs = 1000;
 
 struct BusFrame {
     uint32_t msg = kBusCopyData;
@@ -78,7 +83,9 @@ bool BusWindowExists(const std::string& title);
 // Sends one copy-data message and waits for the result: nullopt when there is
 // no such window, the folder or the window is not our user's, the data is too
 // large, or no reply came within the timeout; *error then says which. Nothing
-// is written to a peer of another user.
+// is written to a peer of another user. A message without a result is not
+// handled by a receiver that finds the sender gone before its handler runs;
+// a receiver that took the frame in time gets kBusAnswerGraceMs more.
 std::optional<int64_t> SendCopyData(const std::string& dir, const std::string& title, uint32_t dwData,
                                     std::span<const uint8_t> data, uint64_t senderId,
                                     int timeoutMs = kBusSendTimeoutMs, std::string* error = nullptr);
@@ -103,6 +110,10 @@ BusListenResult ListenOnBus(const std::string& dir, const std::string& title);
 // How many connections a receiver serves at once; each further one takes the
 // place of the oldest that has not finished its frame.
 constexpr size_t kBusMaxConnections = 32;
+// Frames are handled in the order their connections were accepted; a whole
+// frame waits this long at most for an earlier connection to finish its own.
+// One that has not by then is closed unhandled, never handled out of turn.
+constexpr int kBusTurnWaitMs = 200;
 // Connections waiting to be accepted.
 constexpr int kBusListenBacklog = 128;
 

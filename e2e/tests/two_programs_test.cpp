@@ -7,8 +7,11 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <thread>
 
+#include "analyzer/app/core/capture_file.h"
 #include "analyzer/app/core/copy_data_capture.h"
 #include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/record_store.h"
@@ -17,6 +20,7 @@
 #include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "tester/core/pass_counter.h"
+#include "tools/board_frames/board_frames.h"
 
 namespace velmora {
 namespace {
@@ -91,6 +95,53 @@ protected:
     {
         const std::optional<std::string> line = trace->Next(for_);
         EXPECT_FALSE(line) << "unexpected trace line: " << *line;
+    }
+
+    // Capture files of `n` codes of one remote, code i for key slot i, and
+    // the layout of their keys plus one key never sent (so no pass greys them).
+    std::vector<std::string> NumberedCodes(int n, std::string* layout)
+    {
+        std::vector<std::string> files;
+        std::vector<TaughtKey> keys;
+        for (int i = 0; i <= n; ++i) {
+            const auto key = static_cast<uint8_t>(0x20 + i);
+            keys.push_back({i, "uPD6121G", 0xFF00, key});
+            if (i == n) break;
+            const std::vector<int32_t> d = Upd6121Durations(0xFF00, key);
+            TWaveRecord record;
+            record.LevelCount = static_cast<int32_t>(d.size());
+            std::copy(d.begin(), d.end(), record.Durations.begin());
+            files.push_back(rig.Root() + "/code" + std::to_string(i) + ".wir");
+            EXPECT_TRUE(WriteCaptureFile(files.back(), record)) << files.back();
+        }
+        *layout = Layout("numbered.cod", keys);
+        return files;
+    }
+
+    // The slots that turned red until `last` did (or nothing came for kWait),
+    // and then for `quiet` more.
+    std::vector<long long> RedUntil(long long last, std::chrono::milliseconds quiet)
+    {
+        std::vector<long long> red;
+        auto wait = std::chrono::milliseconds(kWait);
+        while (const std::optional<std::string> line = trace->Next(wait)) {
+            const std::optional<TraceEvent> event = ParseTraceEvent(*line);
+            if (!event || event->name != "red") continue;
+            red.push_back(event->value);
+            if (event->value == last) wait = quiet;
+        }
+        return red;
+    }
+
+    // The codes the analyzer said it dropped while the tester did not answer.
+    int DroppedCodesInVelmorasLog()
+    {
+        std::ifstream in(rig.Root() + "/velmora.log");
+        const std::regex said("(\\d+) codes? dropped while it did not answer");
+        int dropped = 0;
+        for (std::string line; std::getline(in, line);)
+            if (std::smatch m; std::regex_search(line, m, said)) dropped += std::stoi(m[1]);
+        return dropped;
     }
 
     // SIGTERM ends it as a user's close does.
@@ -183,6 +234,44 @@ TEST_F(TwoPrograms, AStoppedTesterHoldsUpNeitherTheCapturesNorTheAnalyzersBus)
     history.Assign(ReadStoreFile(rig.VelmoraDir() + "/" + kHistoryFileName).Data);
     EXPECT_EQ(history.Count(), kFrames) << rig.Logs();
     ASSERT_TRUE(rig.tandrel.Signal(SIGCONT));
+}
+
+// While the tester is stopped each code's send gives up after the bus
+// timeout and the codes behind it wait or give way. What was given up stays
+// unapplied when the tester goes on; the rest turn their keys red in the order
+// sent, and the analyzer's count of dropped codes is what the tester missed.
+TEST_F(TwoPrograms, CodesWhoseSendGaveUpStayUnappliedWhenAStoppedTesterGoesOn)
+{
+    constexpr int kStopped = 11;  // more than the analyzer keeps waiting
+    std::string layout;
+    const std::vector<std::string> codes = NumberedCodes(kStopped + 2, &layout);
+    StartTandrel(layout);
+    std::vector<std::string> args{"--type", "raw16", "--report"};
+    args.insert(args.end(), codes.begin(), codes.end());
+    const std::string pty = rig.StartEmulator(args);
+    ASSERT_FALSE(pty.empty()) << rig.Logs();
+    ASSERT_TRUE(rig.StartVelmora(pty)) << rig.SetupError();
+    const std::optional<std::string> timer = rig.emulator.ReadLine(kWait);
+    ASSERT_TRUE(timer && timer->rfind("timer ", 0) == 0) << timer.value_or("(nothing)") << "\n" << rig.Logs();
+    SendCapture(0);
+    ExpectTrace("red", 0);
+
+    ASSERT_TRUE(rig.tandrel.Signal(SIGSTOP));
+    for (int i = 1; i <= kStopped; ++i) SendCapture(i);
+    // Past the first two sends' timeouts, within the third's.
+    std::this_thread::sleep_for(5s);
+    ASSERT_TRUE(rig.tandrel.Signal(SIGCONT));
+    SendCapture(kStopped + 1);
+
+    const std::vector<long long> red = RedUntil(kStopped + 1, 1s);
+    ASSERT_FALSE(red.empty()) << rig.Logs();
+    EXPECT_EQ(red.back(), kStopped + 1) << rig.Logs();
+    EXPECT_TRUE(std::is_sorted(red.begin(), red.end()) && std::adjacent_find(red.begin(), red.end()) == red.end())
+        << ::testing::PrintToString(red);
+    EXPECT_EQ(std::count(red.begin(), red.end(), 1), 0) << "the first code's send gave up, yet it turned red: "
+                                                         << ::testing::PrintToString(red);
+    EXPECT_EQ(DroppedCodesInVelmorasLog(), kStopped + 1 - static_cast<int>(red.size()))
+        << ::testing::PrintToString(red) << "\n" << rig.Logs();
 }
 
 }  // namespace

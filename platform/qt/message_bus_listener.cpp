@@ -4,7 +4,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <optional>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,9 +21,22 @@ constexpr int kAcceptBatch = 64;
 // How long accepting rests when not even the reserve descriptor frees a place.
 constexpr int kAcceptPauseMs = 100;
 
+using Clock = std::chrono::steady_clock;
+
 int OpenReserve()
 {
     return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+// Closed at the other end: no answer can reach the sender any more. A peer
+// that only shut its sending side (POLLRDHUP alone) still waits for one.
+bool SenderLeft(int fd)
+{
+    pollfd p{fd, 0, 0};
+    int n;
+    while ((n = ::poll(&p, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return n > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 }  // namespace
@@ -31,12 +47,16 @@ struct MessageBusListener::Connection {
     QTimer* timer = nullptr;
     Bytes buffer;
     uint64_t serial = 0;   // tells it from a later connection at the same address
-    bool serving = false;  // its handler runs
+    Clock::time_point accepted;
+    std::optional<BusFrame> frame;  // read whole: waits for its turn
+    bool serving = false;           // its handler runs
 };
 
 MessageBusListener::MessageBusListener(Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler))
+    : QObject(parent), handler_(std::move(handler)), turnTimer_(new QTimer(this))
 {
+    turnTimer_->setSingleShot(true);
+    connect(turnTimer_, &QTimer::timeout, this, [this] { ServeInTurn(); });
 }
 
 MessageBusListener::~MessageBusListener()
@@ -62,6 +82,7 @@ BusListenResult MessageBusListener::Listen(const std::string& title, const std::
 void MessageBusListener::Close()
 {
     while (!connections_.empty()) Drop(connections_.back().get());
+    turnTimer_->stop();
     if (listenFd_ < 0) return;
     // Close may come from a handler that runs inside Accept, so the notifier goes later.
     acceptNotifier_->setEnabled(false);
@@ -120,11 +141,24 @@ void MessageBusListener::PauseAccepting()
     });
 }
 
+// The oldest still sending its frame; else the oldest whole frame waiting
+// (behind a handler that runs a loop of its own).
 MessageBusListener::Connection* MessageBusListener::OldestWaiting() const
 {
-    for (const std::unique_ptr<Connection>& c : connections_)
-        if (!c->serving) return c.get();
-    return nullptr;
+    Connection* waitingFrame = nullptr;
+    for (const std::unique_ptr<Connection>& c : connections_) {
+        if (c->serving) continue;
+        if (!c->frame) return c.get();
+        if (!waitingFrame) waitingFrame = c.get();
+    }
+    return waitingFrame;
+}
+
+MessageBusListener::Connection* MessageBusListener::Find(uint64_t serial) const
+{
+    const auto it = std::find_if(connections_.begin(), connections_.end(),
+                                 [serial](const std::unique_ptr<Connection>& p) { return p->serial == serial; });
+    return it == connections_.end() ? nullptr : it->get();
 }
 
 void MessageBusListener::Admit(int fd)
@@ -137,10 +171,11 @@ void MessageBusListener::Admit(int fd)
     if (connections_.size() >= kBusMaxConnections) {
         if (Connection* oldest = OldestWaiting()) {
             const uint64_t serial = oldest->serial;
-            Read(oldest);  // a last look: its frame may have come by now
-            const auto it = std::find_if(connections_.begin(), connections_.end(),
-                                         [serial](const std::unique_ptr<Connection>& p) { return p->serial == serial; });
-            if (it != connections_.end()) Drop(it->get());
+            if (!oldest->frame) {
+                Read(oldest);  // a last look: its frame may have come by now
+                ServeInTurn();
+            }
+            if (Connection* still = Find(serial)) Drop(still);
         }
         // The handler of that last look may have closed us, too.
         if (connections_.size() >= kBusMaxConnections || listenFd_ < 0) {
@@ -152,19 +187,29 @@ void MessageBusListener::Admit(int fd)
     Connection* c = connection.get();
     c->fd = fd;
     c->serial = ++serials_;
+    c->accepted = Clock::now();
     c->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(c->notifier, &QSocketNotifier::activated, this, [this, c] { Read(c); });
+    connect(c->notifier, &QSocketNotifier::activated, this, [this, c] {
+        Read(c);
+        ServeInTurn();
+    });
     c->timer = new QTimer(this);
     c->timer->setSingleShot(true);
-    connect(c->timer, &QTimer::timeout, this, [this, c] { Drop(c); });
+    connect(c->timer, &QTimer::timeout, this, [this, c] {
+        Drop(c);
+        ServeInTurn();
+    });
     c->timer->start(connectionTimeoutMs_);
     connections_.push_back(std::move(connection));
     // A sender writes its frame right after connecting: it is usually here already.
     Read(c);
+    ServeInTurn();
 }
 
+// Takes what the peer sent; a whole frame then waits for its turn.
 void MessageBusListener::Read(Connection* c)
 {
+    if (c->frame) return;
     uint8_t chunk[16384];
     bool ended = false;  // the peer shut its side: what came is all there is
     for (;;) {
@@ -202,16 +247,61 @@ void MessageBusListener::Read(Connection* c)
         Drop(c);
         return;
     }
-    // Stop listening to this peer before the handler runs: it may open a
-    // nested event loop, in which this connection must not be read again.
+    // Nothing more is read from this peer: a handler may open a loop of its
+    // own, in which this connection must not be read again.
     c->notifier->setEnabled(false);
+    c->buffer = Bytes();
+    c->frame = std::move(frame);
+}
+
+// Serves the whole frames in the order their connections were accepted. A
+// connection still sending holds the frames behind it for kBusTurnWaitMs
+// from its acceptance; then it is dropped, so its frame can never come out
+// of turn. A handler that runs a loop of its own lets the frames behind it be
+// served meanwhile.
+void MessageBusListener::ServeInTurn()
+{
+    for (;;) {
+        Connection* sending = nullptr;  // the first one ahead of a whole frame
+        Connection* next = nullptr;
+        for (const std::unique_ptr<Connection>& c : connections_) {
+            if (c->serving) continue;
+            if (c->frame) {
+                next = c.get();
+                break;
+            }
+            if (!sending) sending = c.get();
+        }
+        if (!next) return;
+        if (sending) {
+            const auto due = sending->accepted + std::chrono::milliseconds(kBusTurnWaitMs);
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+            if (left > 0) {
+                turnTimer_->start(static_cast<int>(left));
+                return;
+            }
+            Drop(sending);
+            continue;
+        }
+        Serve(next);
+    }
+}
+
+void MessageBusListener::Serve(Connection* c)
+{
     c->timer->stop();
+    // The sender counts a message without an answer as lost: one that left
+    // is not handled either.
+    if (SenderLeft(c->fd)) {
+        Drop(c);
+        return;
+    }
     c->serving = true;
+    const BusFrame frame = std::move(*c->frame);
     const uint64_t serial = c->serial;
     const int64_t result = frame.msg == kBusCopyData && handler_ ? handler_(frame) : 0;
-    const bool alive = std::any_of(connections_.begin(), connections_.end(),
-                                   [serial](const std::unique_ptr<Connection>& p) { return p->serial == serial; });
-    if (!alive) return;  // closed while the handler ran
+    c = Find(serial);
+    if (!c) return;  // closed while the handler ran
     uint8_t reply[kBusReplySize];
     EncodeBusReply(result, reply);
     // Eight bytes into a fresh socket's empty buffer; a peer that left already

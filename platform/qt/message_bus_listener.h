@@ -2,11 +2,17 @@
 // served by socket notifiers on the GUI thread, so the handler runs there,
 // also while a modal dialog runs its own loop.
 //
+// Frames are handled one by one in the order their connections were
+// accepted, and only while their sender still waits: a sender that gave up
+// before its handler would run counts the message as lost, so it must stay
+// unhandled here.
+//
 // A flood of connections cannot hold the window thread or the descriptor
 // table: connections are accepted in small batches, only peers of our own
 // user are read, at most kBusMaxConnections are kept (a new one takes the
 // place of the oldest still waiting for its frame), each is dropped at its
-// deadline, and a descriptor kept in reserve lets a full table still shed
+// deadline, one that keeps a whole frame waiting past kBusTurnWaitMs is
+// dropped, and a descriptor kept in reserve lets a full table still shed
 // what waits instead of spinning on it.
 #pragma once
 
@@ -50,7 +56,10 @@ private:
     bool ShedOne();
     void PauseAccepting();
     Connection* OldestWaiting() const;
+    Connection* Find(uint64_t serial) const;
     void Read(Connection* connection);
+    void ServeInTurn();
+    void Serve(Connection* connection);
     void Drop(Connection* connection);
 
     Handler handler_;
@@ -58,6 +67,7 @@ private:
     std::string path_;
     unsigned long long inode_ = 0;  // our socket file, so we never remove a successor's
     QSocketNotifier* acceptNotifier_ = nullptr;
+    QTimer* turnTimer_ = nullptr;  // a whole frame waits for an earlier connection
     int reserveFd_ = -1;  // given up for a moment when the descriptor table is full
     std::vector<std::unique_ptr<Connection>> connections_;
     uint64_t serials_ = 0;

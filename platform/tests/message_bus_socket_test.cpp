@@ -164,6 +164,38 @@ TEST_F(MessageBusSocket, HungReceiverTimesTheSenderOut)
     ::close(listening.fd);
 }
 
+// A receiver that read the frame before the sender's timeout may be handling
+// it: its late answer is waited for, so both sides agree it was handled. One
+// that read it and never answers still lets the sender go.
+TEST_F(MessageBusSocket, AReceiverThatTookTheFrameInTimeIsGivenTimeToAnswer)
+{
+    BusListenResult listening = ListenOnBus(dir, "Tandrel");
+    ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "answers late" : "never answers");
+        auto slow = std::async(std::launch::async, [&] {
+            const int fd = AcceptOne(listening.fd, 5000);
+            if (fd < 0) return;
+            uint8_t frame[kBusFrameHeaderSize + 100];
+            (void)::recv(fd, frame, sizeof frame, MSG_WAITALL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(answers ? 400 : kBusAnswerGraceMs + 500));
+            uint8_t reply[kBusReplySize];
+            EncodeBusReply(5, reply);
+            (void)::send(fd, reply, sizeof reply, MSG_NOSIGNAL);
+            ::close(fd);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const std::optional<int64_t> result = SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 200);
+        if (answers)
+            EXPECT_EQ(result, 5);
+        else
+            EXPECT_FALSE(result);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        slow.get();
+    }
+    ::close(listening.fd);
+}
+
 // Nothing came to the listening socket: no connection waits on it.
 bool NobodyConnected(int listenFd)
 {

@@ -16,6 +16,9 @@ std::string CountText(uint64_t n)
     return std::to_string(n) + (n == 1 ? " code" : " codes");
 }
 
+constexpr const char* kNotAnsweringText =
+    "the tester does not answer: codes it does not take in time are dropped, and the oldest waiting ones";
+
 }  // namespace
 
 struct TTesterSender::State {
@@ -52,7 +55,11 @@ struct TTesterSender::State {
             const TTesterAnswer answer = send ? send(code) : TTesterAnswer::NoTester;
             lock.lock();
             std::string text;
-            if (answer != TTesterAnswer::NoAnswer && droppedSinceAnswer > 0) {
+            if (answer == TTesterAnswer::NoAnswer) {
+                // The tester leaves a code unhandled once its sender stopped waiting.
+                ++dropped;
+                if (++droppedSinceAnswer == 1) text = kNotAnsweringText;
+            } else if (droppedSinceAnswer > 0) {
                 text = (answer == TTesterAnswer::Answered ? "the tester answers again; "
                                                            : "the tester is gone; ") +
                        CountText(droppedSinceAnswer) + " dropped while it did not answer";
@@ -100,8 +107,7 @@ void TTesterSender::Post(TTesterCode code)
         if (state_->queue.size() >= state_->capacity) {
             state_->queue.pop_front();
             ++state_->dropped;
-            if (++state_->droppedSinceAnswer == 1)
-                text = "the tester does not answer: waiting codes are dropped, the oldest first";
+            if (++state_->droppedSinceAnswer == 1) text = kNotAnsweringText;
         }
         state_->queue.push_back(std::move(code));
         state_->wake.notify_one();

@@ -1,7 +1,8 @@
 // Hands the decoded codes to the tester on a thread of its own, one at a time
 // and in the order they were decoded, so the window never waits on the
 // tester. The queue is small: while the tester does not answer, a new code
-// pushes out the oldest waiting one, and what was pushed out is counted.
+// pushes out the oldest waiting one. What was pushed out and what the tester
+// did not answer in time (it then leaves the code unhandled) are counted.
 #pragma once
 
 #include <chrono>
@@ -24,7 +25,7 @@ struct TTesterCode {
 enum class TTesterAnswer {
     Answered,  // the tester handled it
     NoTester,  // nobody listens: the code is dropped silently, as ever
-    NoAnswer,  // a tester listens but gave no answer in time
+    NoAnswer,  // a tester listens but gave no answer in time: the code is lost
 };
 
 class TTesterSender {
@@ -46,8 +47,8 @@ public:
     // waiting code is dropped. Ignored after Stop.
     void Post(TTesterCode code);
 
-    // Codes dropped so far: pushed out of a full queue, or still waiting
-    // when the sender stopped.
+    // Codes dropped so far: not answered in time, pushed out of a full
+    // queue, or still waiting when the sender stopped.
     uint64_t Dropped() const;
 
     // True once every posted code has been handed over (or dropped) and no

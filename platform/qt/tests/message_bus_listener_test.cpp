@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/qt/message_bus_listener.h"
@@ -116,6 +117,97 @@ TEST_F(BusListener, HandsFramesToTheHandlerAndDropsMalformedOnes)
     listener.Close();
     EXPECT_FALSE(BusWindowExists(dir, "Tandrel"));
     EXPECT_EQ(second.Listen("Tandrel", dir).status, BusListenStatus::kListening);
+}
+
+// The window thread is held (the event loop does not run) while senders
+// queue up; some give up meanwhile and one peer's frame is only half sent.
+// Released, it handles none of the frames whose sender left, and the rest in
+// the order their connections were accepted, also the frame that came whole
+// last.
+TEST_F(BusListener, AfterAHeldThreadOnlyFramesWhoseSenderWaitsAreHandledInTheOrderAccepted)
+{
+    std::vector<uint32_t> handled;
+    MessageBusListener listener([&](const BusFrame& f) {
+        handled.push_back(f.dwData);
+        return int64_t{f.dwData};
+    });
+    ASSERT_EQ(listener.Listen("Tandrel", dir).status, BusListenStatus::kListening);
+
+    const Bytes halfFrame = *EncodeBusFrame(BusFrame{kBusCopyData, 1, 3, Bytes(100, 3)});
+    const size_t half = halfFrame.size() / 2;
+    std::promise<void> finishHalf;
+    // The raw peer's answer, or -1.
+    auto halfSent = [&, go = finishHalf.get_future()]() mutable {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s/Tandrel", dir.c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return int64_t{-1};
+        (void)::send(fd, halfFrame.data(), half, MSG_NOSIGNAL);
+        go.wait();
+        (void)::send(fd, halfFrame.data() + half, halfFrame.size() - half, MSG_NOSIGNAL);
+        timeval tv{5, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        uint8_t reply[kBusReplySize];
+        const bool answered = ::recv(fd, reply, sizeof reply, MSG_WAITALL) == kBusReplySize;
+        ::close(fd);
+        return answered ? DecodeBusReply(reply) : int64_t{-1};
+    };
+    struct Sender {
+        uint32_t id;
+        int timeoutMs;  // short: gives up while the thread is held
+    };
+    const std::vector<Sender> senders{{1, 5000}, {2, 150}, {3, 0}, {4, 5000}, {5, 150}, {6, 5000}};
+    std::vector<std::future<std::optional<int64_t>>> sent;
+    std::future<int64_t> raw;
+    for (const Sender& s : senders) {
+        if (s.id == 3)
+            raw = std::async(std::launch::async, std::move(halfSent));
+        else
+            sent.push_back(std::async(std::launch::async, [&, s] {
+                return SendCopyData(dir, "Tandrel", s.id, Bytes(100, 1), 9, s.timeoutMs);
+            }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // one after the other
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the short ones give up
+
+    // Released: the frames behind the half one wait for it.
+    EXPECT_TRUE(ServeUntil([&] { return listener.ConnectionCount() == 4 || handled.size() >= 3; }));
+    finishHalf.set_value();
+    EXPECT_TRUE(ServeUntil([&] {
+        return raw.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready &&
+               std::all_of(sent.begin(), sent.end(), [](const auto& f) {
+                   return f.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+               });
+    }));
+    EXPECT_EQ(handled, (std::vector<uint32_t>{1, 3, 4, 6}));
+    EXPECT_EQ(raw.get(), 3);
+    std::vector<std::optional<int64_t>> answers;
+    for (auto& f : sent) answers.push_back(f.get());
+    EXPECT_EQ(answers, (std::vector<std::optional<int64_t>>{1, std::nullopt, 4, std::nullopt, 6}));
+}
+
+// A connection that keeps a whole frame behind it waiting too long is closed
+// unhandled, so that frame goes on in time and nothing is handled out of turn.
+TEST_F(BusListener, AConnectionThatHoldsUpTheFramesBehindItIsClosed)
+{
+    std::vector<uint32_t> handled;
+    MessageBusListener listener([&](const BusFrame& f) {
+        handled.push_back(f.dwData);
+        return int64_t{0};
+    });
+    listener.SetConnectionTimeout(5000);  // longer than the sender waits
+    ASSERT_EQ(listener.Listen("Tandrel", dir).status, BusListenStatus::kListening);
+    const int idle = IdleConnection();
+    ASSERT_GE(idle, 0);
+    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, "Tandrel", 7, Bytes(4), 1, 1000); }), 0);
+    char byte;
+    EXPECT_EQ(::recv(idle, &byte, 1, MSG_DONTWAIT), 0) << "the connection ahead was not closed";
+    const Bytes late = *EncodeBusFrame(BusFrame{kBusCopyData, 1, 8, Bytes(4)});
+    (void)::send(idle, late.data(), late.size(), MSG_NOSIGNAL);
+    ServeUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(handled, std::vector<uint32_t>{7});
+    ::close(idle);
 }
 
 TEST_F(BusListener, HandlerRunsWhileAModalDialogIsOpen)

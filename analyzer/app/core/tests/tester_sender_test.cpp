@@ -129,6 +129,30 @@ TEST(TesterSender, WhileTheTesterDoesNotAnswerTheOldestWaitingCodesAreDroppedAnd
     EXPECT_NE(lines[1].find("6 codes dropped"), std::string::npos) << lines[1];
 }
 
+// The tester leaves a code unhandled when its send gave up, so each one is
+// counted and said with the stretch, beside those pushed out of the queue.
+TEST(TesterSender, ACodeTheTesterDidNotAnswerInTimeIsCountedDropped)
+{
+    auto tester = std::make_shared<FakeTester>();
+    tester->Hold(false, TTesterAnswer::NoAnswer);
+    Notes notes;
+    TTesterSender sender(SendTo(tester), notes.Fn());
+    sender.Post(Code(1));
+    sender.Post(Code(2));
+    ASSERT_TRUE(sender.WaitIdle(kLong));
+    EXPECT_EQ(sender.Dropped(), 2u);
+    ASSERT_EQ(notes.Lines().size(), 1u);
+    EXPECT_NE(notes.Lines()[0].find("does not answer"), std::string::npos) << notes.Lines()[0];
+
+    tester->Hold(false, TTesterAnswer::Answered);
+    sender.Post(Code(3));
+    ASSERT_TRUE(sender.WaitIdle(kLong));
+    EXPECT_EQ(tester->Keys(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(sender.Dropped(), 2u);
+    ASSERT_EQ(notes.Lines().size(), 2u);
+    EXPECT_NE(notes.Lines()[1].find("answers again; 2 codes dropped"), std::string::npos) << notes.Lines()[1];
+}
+
 TEST(TesterSender, StopSendsWhatWaitsWithinItsWaitAndNeverHangsOnATester)
 {
     {  // A healthy tester gets the waiting codes before the thread ends.
@@ -156,7 +180,7 @@ TEST(TesterSender, StopSendsWhatWaitsWithinItsWaitAndNeverHangsOnATester)
         tester->Hold(false, TTesterAnswer::NoAnswer);
         ASSERT_TRUE(sender.WaitIdle(kLong));
         EXPECT_EQ(tester->Keys(), std::vector<int>{1});
-        EXPECT_EQ(sender.Dropped(), 2u);
+        EXPECT_EQ(sender.Dropped(), 3u);  // the hung one ended unanswered: lost too
         EXPECT_TRUE(sender.Stop(20ms));  // stopped before: it only says how that ended
     }
 }
