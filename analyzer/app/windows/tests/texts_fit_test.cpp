@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "analyzer/app/core/bus_notice.h"
 #include "analyzer/app/view/own_widgets_paint.h"
 #include "analyzer/app/windows/caption_bar.h"
 #include "analyzer/app/windows/fm_about.h"
@@ -33,7 +34,10 @@
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/decode/ir_decoder.h"
 #include "fm_main_fakes.h"
+#include "platform/qt/desktop_boxes.h"
 #include "platform/qt/qpainter_canvas.h"
+#include "platform/qt/tests/message_box_fit.h"
+#include "platform/tests/bus_reason_samples.h"
 
 namespace velmora {
 namespace {
@@ -255,6 +259,17 @@ TEST_P(TextsFit, EveryControlShowsItsWholeText)
 
     EXPECT_TRUE(faults.isEmpty()) << GetParam().name << ", " << faults.size() << " texts do not fit:\n  "
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The box of a window that cannot take its name on the bus, for every reason
+// the bus gives, in the window's language.
+TEST_P(TextsFit, TheBusNoticeShowsWholeInItsBox)
+{
+    for (const BusReason& reason : BusReasonSamples("Velmora")) {
+        const QString text = Q(CannotReceiveCapturesNotice(main->Texts, reason));
+        const auto box = DesktopBoxes::MakeBox(QMessageBox::Information, nullptr, ProductCaption(), text);
+        EXPECT_EQ(MessageBoxTextCut(*box).toStdString(), "") << text.toStdString();
+    }
 }
 
 TEST(AboutTextsFit, CopyrightLineFitsItsLabel)
