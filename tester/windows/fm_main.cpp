@@ -234,7 +234,7 @@ BusListenResult TfmMain::StartListening()
     if (result.status != BusListenStatus::kListening) {
         // A deaf tester must not look like a working one; the box waits for
         // the event loop, so nothing at start or in a handler waits on it.
-        const QString text = QString::fromUtf8(kCannotReceiveCodesText) + QString::fromStdString(result.error);
+        const QString text = QString::fromStdString(CannotReceiveCodesNotice(result.reason));
         QTimer::singleShot(0, this, [this, text] { services_.prompts->ShowError(this, text); });
     }
     return result;

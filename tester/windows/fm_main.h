@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/message_bus.h"
+#include "tester/core/bus_notice.h"
 #include "tester/core/code_reception.h"
 #include "tester/core/head_info.h"
 #include "tester/core/ir_info.h"
@@ -36,10 +37,6 @@ class TfmAbout;
 class TfmHeadEdit;
 class TfmPass;
 class TfmAutoCreate;
-
-// Shown at start, followed by the reason, when the tester cannot take its
-// name on the bus.
-inline constexpr const char* kCannotReceiveCodesText = "不能接收分析仪发来的键码：";
 
 class TfmMain : public QMainWindow {
     Q_OBJECT

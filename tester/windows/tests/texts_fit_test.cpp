@@ -14,6 +14,8 @@
 #include <QStyleOptionButton>
 #include <filesystem>
 
+#include "platform/qt/tests/message_box_fit.h"
+#include "platform/tests/bus_reason_samples.h"
 #include "platform/tests/scratch_folder.h"
 #include "tester/windows/tandrel_windows.h"
 #include "tester_fakes.h"
@@ -112,6 +114,17 @@ TEST_F(TesterTextsFit, EveryWindowShowsItsWholeTexts)
     for (QWidget* window : all) CheckWindow(*window);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts do not fit:\n  "
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The box a tester that cannot take its name on the bus shows at start, for
+// every reason the bus gives, with the paths a user meets.
+TEST(TesterBusNoticeFits, EveryReasonShowsWholeInItsBox)
+{
+    for (const BusReason& reason : BusReasonSamples("Tandrel")) {
+        const QString text = QString::fromStdString(CannotReceiveCodesNotice(reason));
+        const auto box = DesktopBoxes::MakeBox(QMessageBox::Critical, nullptr, QStringLiteral("Tandrel"), text);
+        EXPECT_EQ(MessageBoxTextCut(*box).toStdString(), "") << text.toStdString();
+    }
 }
 
 }  // namespace
