@@ -38,6 +38,14 @@ class TfmHeadEdit;
 class TfmPass;
 class TfmAutoCreate;
 
+// Status panel 3 when a code matched more than one key.
+inline constexpr const char* kDuplicateKeysText = "注意：有多个键相同.";
+// The status panels are 12 pixels high inside their bevel: the substitute
+// font's size that fits. The duplicate warning goes down to the smallest size
+// where its panel is too narrow for it whole.
+inline constexpr int kStatusPanelPixels = 11;
+inline constexpr int kSmallestWarningPixels = 8;
+
 class TfmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -129,6 +137,7 @@ public:
     QLabel* Label1;
     QLineEdit* Edit1;
     std::array<QLabel*, 4> StatusBar1Panels{};
+    QWidget* StatusBar1Row;  // the panels, across the whole bar
     QAction* ToolButton1;
     QAction* ToolButton2;
     QAction* ToolButton3;
@@ -156,6 +165,8 @@ private:
     int OuterHeightExtra() const;
     // Gives the window the header's outer size as far as a screen can show it.
     void ApplyLayoutSize();
+    // The duplicate warning's font for the width its panel has now.
+    void FitDuplicateWarning();
 
     const TesterServices& services_;
     Dialogs dialogs_{};
