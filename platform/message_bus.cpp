@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -41,16 +40,34 @@ uint64_t Get64(const uint8_t* p)
     return v;
 }
 
-std::string ErrnoText(const std::string& what)
-{
-    return what + ": " + std::strerror(errno);
-}
-
 // Keeps errno: callers tell "no window" from "refused" by it.
 bool Fail(std::string* error, const std::string& text)
 {
     const int saved = errno;
     if (error) *error = text;
+    errno = saved;
+    return false;
+}
+
+// The same for a reason the windows word themselves.
+bool Refuse(BusReason* reason, BusRefusal kind, const std::string& path, uint32_t number = 0, int systemError = 0)
+{
+    const int saved = errno;
+    if (reason) *reason = {kind, path, number, systemError};
+    errno = saved;
+    return false;
+}
+
+bool RefuseWithErrno(BusReason* reason, BusRefusal kind, const std::string& path)
+{
+    return Refuse(reason, kind, path, 0, errno);
+}
+
+// A reason as the English line of the string-reporting functions.
+bool Tell(std::string* error, const BusReason& reason)
+{
+    const int saved = errno;
+    if (error) *error = BusReasonText(reason);
     errno = saved;
     return false;
 }
@@ -81,53 +98,46 @@ void SetTimeout(int fd, int option, int millis)
     ::setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv);
 }
 
-std::string OctalMode(mode_t mode)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0%03o", static_cast<unsigned>(mode & 0777));
-    return text;
-}
-
 // The socket file must be a socket of our own user: in a folder of mode 0700
 // nobody else can put one there, but a check costs nothing.
-bool CheckSocketFile(const std::string& path, std::string* error)
+bool CheckSocketFile(const std::string& path, BusReason* reason)
 {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return Fail(error, ErrnoText(path));
+    if (::lstat(path.c_str(), &st) != 0) return RefuseWithErrno(reason, BusRefusal::kCannotExamineSocket, path);
     if (!S_ISSOCK(st.st_mode)) {
         errno = EACCES;
-        return Fail(error, path + " is not a socket");
+        return Refuse(reason, BusRefusal::kNotASocket, path);
     }
     if (st.st_uid != ::geteuid()) {
         errno = EACCES;
-        return Fail(error, "the socket " + path + " belongs to another user (uid " + std::to_string(st.st_uid) + ")");
+        return Refuse(reason, BusRefusal::kSocketOfAnotherUser, path, st.st_uid);
     }
     return true;
 }
 
-// Connects to the window at `path`; -1 with errno and *error set when there is
+// Connects to the window at `path`; -1 with errno and *reason set when there is
 // none, it is not our user's, or (with a deadline) the connection timed out.
 // With a deadline the socket blocks, each call bounded by the time left; a
 // probe (no deadline) never blocks and answers EAGAIN when the receiver's
 // backlog is full.
-int ConnectTo(const std::string& path, const Clock::time_point* deadline, std::string* error)
+int ConnectTo(const std::string& path, const Clock::time_point* deadline, BusReason* reason)
 {
     sockaddr_un addr;
     if (!FillAddress(path, &addr)) {
         errno = ENAMETOOLONG;
-        Fail(error, "the message bus path " + path + " is too long");
+        Refuse(reason, BusRefusal::kPathTooLong, path);
         return -1;
     }
-    if (!CheckSocketFile(path, error)) return -1;
+    if (!CheckSocketFile(path, reason)) return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (deadline ? 0 : SOCK_NONBLOCK), 0);
     if (fd < 0) {
-        Fail(error, ErrnoText("cannot make a socket"));
+        RefuseWithErrno(reason, BusRefusal::kCannotMakeSocket, {});
         return -1;
     }
     if (deadline) SetTimeout(fd, SO_SNDTIMEO, MillisLeft(*deadline));
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         const int saved = errno;
-        Fail(error, ErrnoText("cannot connect to " + path));
+        RefuseWithErrno(reason, BusRefusal::kCannotConnect, path);
         ::close(fd);
         errno = saved;
         return -1;
@@ -136,7 +146,7 @@ int ConnectTo(const std::string& path, const Clock::time_point* deadline, std::s
     if (!BusPeerIsOurUser(fd, &uid)) {
         ::close(fd);
         errno = EACCES;
-        Fail(error, "the window at " + path + " runs as another user (uid " + std::to_string(uid) + ")");
+        Refuse(reason, BusRefusal::kWindowOfAnotherUser, path, uid);
         return -1;
     }
     return fd;
@@ -206,38 +216,63 @@ std::string DefaultBusDirectory()
     return "/tmp/velmora-bus-" + std::to_string(::getuid());
 }
 
-bool CheckBusDirectory(const std::string& dir, std::string* error)
+namespace {
+
+bool CheckFolder(const std::string& dir, BusReason* reason)
 {
     // Open the folder itself, never a link in its place, and judge what was opened.
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return Fail(error, "there is no message bus folder " + dir);
-        if (errno == ELOOP || errno == ENOTDIR)
-            return Fail(error, "the message bus folder " + dir + " is not a folder (a link or a file)");
-        return Fail(error, ErrnoText("cannot open the message bus folder " + dir));
+        if (errno == ENOENT) return Refuse(reason, BusRefusal::kNoFolder, dir);
+        if (errno == ELOOP || errno == ENOTDIR) return Refuse(reason, BusRefusal::kNotAFolder, dir);
+        return RefuseWithErrno(reason, BusRefusal::kCannotOpenFolder, dir);
     }
     struct stat st {};
     const bool examined = ::fstat(fd, &st) == 0;
     const int saved = errno;
     ::close(fd);
     errno = saved;
-    if (!examined) return Fail(error, ErrnoText("cannot examine the message bus folder " + dir));
-    if (st.st_uid != ::geteuid())
-        return Fail(error, "the message bus folder " + dir + " belongs to another user (uid " +
-                               std::to_string(st.st_uid) + ")");
-    if ((st.st_mode & 077) != 0)
-        return Fail(error, "the message bus folder " + dir + " is open to other users (mode " +
-                               OctalMode(st.st_mode) + ")");
-    if ((st.st_mode & 0700) != 0700)
-        return Fail(error, "the message bus folder " + dir + " has mode " + OctalMode(st.st_mode) + ", not 0700");
+    if (!examined) return RefuseWithErrno(reason, BusRefusal::kCannotExamineFolder, dir);
+    if (st.st_uid != ::geteuid()) return Refuse(reason, BusRefusal::kFolderOfAnotherUser, dir, st.st_uid);
+    if ((st.st_mode & 077) != 0) return Refuse(reason, BusRefusal::kFolderOpenToOthers, dir, st.st_mode & 0777);
+    if ((st.st_mode & 0700) != 0700) return Refuse(reason, BusRefusal::kFolderMode, dir, st.st_mode & 0777);
     return true;
+}
+
+bool PrepareFolder(const std::string& dir, BusReason* reason)
+{
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return RefuseWithErrno(reason, BusRefusal::kCannotCreateFolder, dir);
+    return CheckFolder(dir, reason);
+}
+
+std::optional<std::string> SocketPathOf(const std::string& dir, const std::string& title, BusReason* reason)
+{
+    if (title.empty() || title == "." || title == ".." || title.find('/') != std::string::npos ||
+        title.find('\0') != std::string::npos) {
+        Refuse(reason, BusRefusal::kBadTitle, title);
+        return std::nullopt;
+    }
+    std::string path = dir + "/" + title;
+    if (path.size() >= sizeof(sockaddr_un{}.sun_path)) {
+        Refuse(reason, BusRefusal::kPathTooLong, path);
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace
+
+bool CheckBusDirectory(const std::string& dir, std::string* error)
+{
+    BusReason reason;
+    return CheckFolder(dir, &reason) || Tell(error, reason);
 }
 
 bool PrepareBusDirectory(const std::string& dir, std::string* error)
 {
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return Fail(error, ErrnoText("cannot create the message bus folder " + dir));
-    return CheckBusDirectory(dir, error);
+    BusReason reason;
+    return PrepareFolder(dir, &reason) || Tell(error, reason);
 }
 
 bool BusPeerIsOurUser(int fd, uint32_t* peerUid)
@@ -251,16 +286,9 @@ bool BusPeerIsOurUser(int fd, uint32_t* peerUid)
 
 std::optional<std::string> BusSocketPath(const std::string& dir, const std::string& title, std::string* error)
 {
-    if (title.empty() || title == "." || title == ".." || title.find('/') != std::string::npos ||
-        title.find('\0') != std::string::npos) {
-        Fail(error, "\"" + title + "\" cannot name a message bus socket");
-        return std::nullopt;
-    }
-    std::string path = dir + "/" + title;
-    if (path.size() >= sizeof(sockaddr_un{}.sun_path)) {
-        Fail(error, "the message bus path " + path + " is too long");
-        return std::nullopt;
-    }
+    BusReason reason;
+    std::optional<std::string> path = SocketPathOf(dir, title, &reason);
+    if (!path) Tell(error, reason);
     return path;
 }
 
@@ -269,11 +297,13 @@ bool BusWindowExists(const std::string& dir, const std::string& title, std::stri
     if (!CheckBusDirectory(dir, error)) return false;
     const auto path = BusSocketPath(dir, title, error);
     if (!path) return false;
-    const int fd = ConnectTo(*path, nullptr, error);
+    BusReason reason;
+    const int fd = ConnectTo(*path, nullptr, &reason);
     if (fd >= 0) {
         ::close(fd);
         return true;
     }
+    Tell(error, reason);
     if (NoWindowErrno(errno)) Fail(error, "no window \"" + title + "\" on the bus in " + dir);
     // A full backlog is a busy window of ours: its socket file passed the checks.
     return errno == EAGAIN;
@@ -308,8 +338,10 @@ std::optional<int64_t> SendCopyData(const std::string& dir, const std::string& t
     if (!path) return std::nullopt;
 
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    const int fd = ConnectTo(*path, &deadline, error);
+    BusReason reason;
+    const int fd = ConnectTo(*path, &deadline, &reason);
     if (fd < 0) {
+        Tell(error, reason);
         if (NoWindowErrno(errno)) Fail(error, "no window \"" + title + "\" on the bus in " + dir);
         if (errno == EAGAIN || errno == EINPROGRESS || errno == ETIMEDOUT)
             Fail(error, "no window \"" + title + "\" took the connection on the bus in " + dir + " within " +
@@ -357,52 +389,61 @@ std::optional<int64_t> SendCopyData(const std::string& title, uint32_t dwData, s
     return SendCopyData(DefaultBusDirectory(), title, dwData, data, BusSenderId());
 }
 
+namespace {
+
+// The result of a name not taken: its reason, and the same in English.
+BusListenResult Refused(BusListenResult result, const BusReason& reason)
+{
+    result.reason = reason;
+    result.error = BusReasonText(reason);
+    return result;
+}
+
+}  // namespace
+
 BusListenResult ListenOnBus(const std::string& dir, const std::string& title)
 {
     BusListenResult result;
-    if (!PrepareBusDirectory(dir, &result.error)) return result;
-    const auto path = BusSocketPath(dir, title, &result.error);
-    if (!path) return result;
+    BusReason reason;
+    if (!PrepareFolder(dir, &reason)) return Refused(result, reason);
+    const auto path = SocketPathOf(dir, title, &reason);
+    if (!path) return Refused(result, reason);
     result.path = *path;
 
     // Someone of ours answering on the name is another instance; only a
     // refused connection or a missing file lets us take the name over.
-    std::string probeError;
-    const int probe = ConnectTo(*path, nullptr, &probeError);
+    BusReason probeReason;
+    const int probe = ConnectTo(*path, nullptr, &probeReason);
     if (probe >= 0 || errno == EAGAIN) {
         if (probe >= 0) ::close(probe);
         result.status = BusListenStatus::kAlreadyRunning;
-        result.error = "another program already listens on " + *path;
-        return result;
+        return Refused(result, {BusRefusal::kAnotherInstance, *path});
     }
-    if (!NoWindowErrno(errno)) {
-        result.error = probeError;
-        return result;
-    }
+    if (!NoWindowErrno(errno)) return Refused(result, probeReason);
     if (errno == ECONNREFUSED && ::unlink(path->c_str()) != 0 && errno != ENOENT) {
-        result.error = ErrnoText("cannot remove the stale socket " + *path);
-        return result;
+        RefuseWithErrno(&reason, BusRefusal::kCannotRemoveStale, *path);
+        return Refused(result, reason);
     }
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        result.error = ErrnoText("cannot make a socket");
-        return result;
+        RefuseWithErrno(&reason, BusRefusal::kCannotMakeSocket, {});
+        return Refused(result, reason);
     }
     sockaddr_un addr;
     FillAddress(*path, &addr);
     // The socket inode's mode becomes the file's mode at bind (under the umask).
     ::fchmod(fd, 0600);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
-        result.error = ErrnoText("cannot bind " + *path);
+        RefuseWithErrno(&reason, BusRefusal::kCannotBind, *path);
         ::close(fd);
-        return result;
+        return Refused(result, reason);
     }
     if (::chmod(path->c_str(), 0600) != 0 || ::listen(fd, kBusListenBacklog) != 0) {
-        result.error = ErrnoText("cannot listen on " + *path);
+        RefuseWithErrno(&reason, BusRefusal::kCannotListen, *path);
         ::close(fd);
         ::unlink(path->c_str());
-        return result;
+        return Refused(result, reason);
     }
     result.status = BusListenStatus::kListening;
     result.fd = fd;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bus_reason.h"
+
 namespace velmora {
 
 using Bytes = std::vector<uint8_t>;
@@ -100,7 +102,8 @@ struct BusListenResult {
     BusListenStatus status = BusListenStatus::kFailed;
     int fd = -1;       // non-blocking listening socket when kListening
     std::string path;  // the socket file
-    std::string error;
+    BusReason reason;  // why not, for a window to word in its language
+    std::string error; // the same in English
 };
 // Takes the name `title` on the bus: prepares the folder, checks whether
 // another instance answers on the name (kAlreadyRunning), removes a stale

@@ -8,12 +8,20 @@ namespace velmora {
 
 void DesktopBoxes::ShowMessage(QWidget* parent, const QString& text, const QString& caption)
 {
-    QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+    MakeBox(QMessageBox::Information, parent, caption, text)->exec();
 }
 
 void DesktopBoxes::ShowError(QWidget* parent, const QString& text) const
 {
-    QMessageBox::critical(parent, caption_, text, QMessageBox::Ok);
+    MakeBox(QMessageBox::Critical, parent, caption_, text)->exec();
+}
+
+std::unique_ptr<QMessageBox> DesktopBoxes::MakeBox(QMessageBox::Icon icon, QWidget* parent, const QString& caption,
+                                                   const QString& text)
+{
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, QMessageBox::Ok, parent);
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
 }
 
 void OpenFileOnDesktop(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }

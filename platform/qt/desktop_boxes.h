@@ -3,7 +3,9 @@
 // and handing files and links to the desktop's opener.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
+#include <memory>
 #include <utility>
 
 class QWidget;
@@ -21,6 +23,11 @@ public:
     static void ShowMessage(QWidget* parent, const QString& text, const QString& caption);
     // A failure the user must know of: the error icon and OK.
     void ShowError(QWidget* parent, const QString& text) const;
+
+    // The box either of them runs, with `icon` and one OK button; for tests
+    // to look at what the user would see.
+    static std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, QWidget* parent, const QString& caption,
+                                                const QString& text);
 
 private:
     QString caption_;

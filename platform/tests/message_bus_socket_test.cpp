@@ -353,6 +353,89 @@ TEST_F(MessageBusSocket, ASocketFileOfAnotherUserIsRefused)
     ::close(listening.fd);
 }
 
+// What a window that cannot take its name is told: the kind of refusal and
+// what it names, for the window to word in its language, and the same line
+// in English for standard error.
+TEST_F(MessageBusSocket, ARefusedNameSaysWhyAndWhatItNames)
+{
+    const std::string file = (root / "file").string();
+    std::fclose(std::fopen(file.c_str(), "w"));
+    const std::string deep = (root / std::string(100, 'd')).string();
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::string dir;
+        BusRefusal kind;
+        std::string path;
+        uint32_t number;
+        std::string english;
+    };
+    int first = -1;  // the instance that holds the name
+    const Case cases[] = {
+        {"another instance", [this, &first] { first = ListenOnBus(dir, "Tandrel").fd; }, dir, BusRefusal::kAnotherInstance,
+         dir + "/Tandrel", 0, "another program already listens on "},
+        {"open to others", [this] { fs::create_directory(dir); ::chmod(dir.c_str(), 0750); }, dir,
+         BusRefusal::kFolderOpenToOthers, dir, 0750, "is open to other users (mode 0750)"},
+        {"closed to us", [this] { fs::create_directory(dir); ::chmod(dir.c_str(), 0500); }, dir,
+         BusRefusal::kFolderMode, dir, 0500, "has mode 0500, not 0700"},
+        {"a link", [this] { fs::create_directory_symlink(root, dir); }, dir, BusRefusal::kNotAFolder, dir, 0,
+         "is not a folder"},
+        {"no parent", [] {}, file + "/velmora-bus", BusRefusal::kCannotCreateFolder, file + "/velmora-bus", 0,
+         "cannot create the message bus folder " + file + "/velmora-bus: Not a directory"},
+        {"a path too long", [deep] { PrepareBusDirectory(deep, nullptr); }, deep, BusRefusal::kPathTooLong, deep + "/Tandrel", 0,
+         "is too long"},
+        {"a file in the socket's place",
+         [this] {
+             PrepareBusDirectory(dir, nullptr);
+             std::fclose(std::fopen((dir + "/Tandrel").c_str(), "w"));
+         },
+         dir, BusRefusal::kNotASocket, dir + "/Tandrel", 0, "is not a socket"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        const BusListenResult listening = ListenOnBus(c.dir, "Tandrel");
+        EXPECT_NE(listening.status, BusListenStatus::kListening);
+        EXPECT_EQ(listening.reason.kind, c.kind);
+        EXPECT_EQ(listening.reason.path, c.path);
+        EXPECT_EQ(listening.reason.number, c.number);
+        EXPECT_NE(listening.error.find(c.english), std::string::npos) << listening.error;
+        EXPECT_EQ(listening.error, BusReasonText(listening.reason));
+        if (fs::is_directory(fs::symlink_status(dir))) ::chmod(dir.c_str(), 0700);
+        fs::remove_all(dir);
+    }
+    ::close(first);
+
+    // An ordinary user meets the folders it may not write.
+    const std::optional<std::string> said = RunAsNobody([this] {
+        const BusListenResult listening = ListenOnBus(dir, "Tandrel");
+        return listening.reason.kind == BusRefusal::kCannotCreateFolder && listening.reason.path == dir &&
+                       listening.reason.systemError == EACCES
+                   ? std::string()
+                   : listening.error;
+    });
+    ASSERT_TRUE(said) << kNeedRoot;
+    EXPECT_EQ(*said, "");
+    if (CanActAsOtherUser()) {
+        ASSERT_TRUE(PrepareBusDirectory(dir, nullptr));
+        ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+        const BusListenResult listening = ListenOnBus(dir, "Tandrel");
+        EXPECT_EQ(listening.reason.kind, BusRefusal::kFolderOfAnotherUser);
+        EXPECT_EQ(listening.reason.number, kNobody);
+        EXPECT_NE(listening.error.find("belongs to another user (uid 65534)"), std::string::npos) << listening.error;
+    }
+}
+
+// The windows' words are filled in as standard error's are: a mode in octal, a uid in decimal.
+TEST(BusReasonWords, NameThePathAndTheNumber)
+{
+    EXPECT_EQ(SayBusReason("%1 (%2)", {BusRefusal::kFolderOpenToOthers, "/run/b", 0755}), "/run/b (0755)");
+    EXPECT_EQ(SayBusReason("%1 (%2)", {BusRefusal::kFolderOfAnotherUser, "/run/b", 65534}), "/run/b (65534)");
+    EXPECT_EQ(SayBusReason("%1 %", {BusRefusal::kCannotBind, "/a/%2"}), "/a/%2 %") << "a path is not read for marks";
+    EXPECT_EQ(BusReasonText({BusRefusal::kCannotBind, "/a", 0, EACCES}), "cannot bind /a: Permission denied");
+    EXPECT_EQ(BusReasonText({}), "");
+}
+
 TEST(MessageBusDirectory, FollowsXdgRuntimeDir)
 {
     const char* old = std::getenv("XDG_RUNTIME_DIR");

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,21 +135,31 @@ void TfmMain::BuildWindow()
 
     QStatusBar* StatusBar1 = statusBar();
     StatusBar1->setFixedHeight(19);
-    StatusBar1->setSizeGripEnabled(true);
+    // The panels lie where the platform's status bar puts its parts: side by
+    // side from the bar's left edge, the last one running to its right edge.
+    // No size grip takes that edge (the window's frame resizes the window).
+    StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setAutoFillBackground(true);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setPalette(OwnPalette("QStatusBar"));
+    StatusBar1Row = new QWidget(StatusBar1);
+    auto* panelRow = new QHBoxLayout(StatusBar1Row);
+    panelRow->setContentsMargins(0, 3, 0, 2);  // the bar's own margins above and below its items
+    panelRow->setSpacing(0);
     const int widths[] = {70, 100, 200, 50};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(StatusBar1);
-        label->setFixedWidth(widths[i]);
+        auto* label = new QLabel(StatusBar1Row);
+        if (i < 3)
+            label->setFixedWidth(widths[i]);
+        else
+            label->setMinimumWidth(widths[i]);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        // The panels are 12 pixels high inside their bevel: the substitute font's size that fits.
-        label->setFont(TesterFont(QStringLiteral("宋体"), 11));
-        StatusBar1->addWidget(label);
+        label->setFont(TesterFont(QStringLiteral("宋体"), kStatusPanelPixels));
+        panelRow->addWidget(label, i == 3 ? 1 : 0);
         label->installEventFilter(this);
         StatusBar1Panels[i] = label;
     }
+    StatusBar1->setMinimumWidth(StatusBar1Row->minimumSizeHint().width());
     StatusBar1->installEventFilter(this);
 
     auto* central = new QWidget(this);
@@ -234,7 +245,7 @@ BusListenResult TfmMain::StartListening()
     if (result.status != BusListenStatus::kListening) {
         // A deaf tester must not look like a working one; the box waits for
         // the event loop, so nothing at start or in a handler waits on it.
-        const QString text = QString::fromUtf8(kCannotReceiveCodesText) + QString::fromStdString(result.error);
+        const QString text = QString::fromStdString(CannotReceiveCodesNotice(result.reason));
         QTimer::singleShot(0, this, [this, text] { services_.prompts->ShowError(this, text); });
     }
     return result;
@@ -242,6 +253,8 @@ BusListenResult TfmMain::StartListening()
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched == statusBar()) StatusBar1Row->setGeometry(statusBar()->rect());
+    if (event->type() == QEvent::Resize && watched == StatusBar1Panels[3]) FitDuplicateWarning();
     if (event->type() == QEvent::MouseButtonRelease &&
         (watched == statusBar() || std::find(StatusBar1Panels.begin(), StatusBar1Panels.end(), watched) !=
                                        StatusBar1Panels.end())) {
@@ -249,6 +262,23 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmMain::FitDuplicateWarning()
+{
+    QLabel* panel = StatusBar1Panels[3];
+    const QString warning = QString::fromUtf8(kDuplicateKeysText);
+    // QLabel indents a framed text by half an "x".
+    const auto room = [panel](const QFontMetrics& metrics) {
+        const int indent = panel->indent() >= 0 ? panel->indent() : metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+        return panel->contentsRect().width() - indent;
+    };
+    int pixels = kStatusPanelPixels;
+    for (; pixels > kSmallestWarningPixels; --pixels) {
+        const QFontMetrics metrics(TesterFont(QStringLiteral("宋体"), pixels));
+        if (metrics.horizontalAdvance(warning) <= room(metrics)) break;
+    }
+    if (panel->font().pixelSize() != pixels) panel->setFont(TesterFont(QStringLiteral("宋体"), pixels));
 }
 
 void TfmMain::CheckBox1Click()

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/message_bus.h"
+#include "tester/core/bus_notice.h"
 #include "tester/core/code_reception.h"
 #include "tester/core/head_info.h"
 #include "tester/core/ir_info.h"
@@ -38,9 +39,13 @@ class TfmHeadEdit;
 class TfmPass;
 class TfmAutoCreate;
 
-// Shown at start, followed by the reason, when the tester cannot take its
-// name on the bus.
-inline constexpr const char* kCannotReceiveCodesText = "不能接收分析仪发来的键码：";
+// Status panel 3 when a code matched more than one key.
+inline constexpr const char* kDuplicateKeysText = "注意：有多个键相同.";
+// The status panels are 12 pixels high inside their bevel: the substitute
+// font's size that fits. The duplicate warning goes down to the smallest size
+// where its panel is too narrow for it whole.
+inline constexpr int kStatusPanelPixels = 11;
+inline constexpr int kSmallestWarningPixels = 8;
 
 class TfmMain : public QMainWindow {
     Q_OBJECT
@@ -133,6 +138,7 @@ public:
     QLabel* Label1;
     QLineEdit* Edit1;
     std::array<QLabel*, 4> StatusBar1Panels{};
+    QWidget* StatusBar1Row;  // the panels, across the whole bar
     QAction* ToolButton1;
     QAction* ToolButton2;
     QAction* ToolButton3;
@@ -162,6 +168,8 @@ private:
     // it, and moves its frame onto the screen.
     void ApplyLayoutSize();
     TFrameMargins FrameMargins() const;
+    // The duplicate warning's font for the width its panel has now.
+    void FitDuplicateWarning();
 
     const TesterServices& services_;
     Dialogs dialogs_{};

@@ -25,7 +25,7 @@ int64_t TfmMain::WMCopyData(const BusFrame& frame)
         SetKeyRed(s, red_[s]);
         if (red_[s] && services_.trace) services_.trace->KeyTurnedRed(s);
     }
-    StatusBar1Panels[3]->setText(out.duplicate ? QStringLiteral("注意：有多个键相同.") : QString());
+    StatusBar1Panels[3]->setText(out.duplicate ? QString::fromUtf8(kDuplicateKeysText) : QString());
     if (out.passed) {
         if (CountPass(FTestCount)) SaveTestCount();
         Edit1->setText(QString::number(FTestCount));

@@ -12,10 +12,6 @@
 
 namespace velmora {
 
-// Shown at start, followed by the reason, when the window cannot take its
-// name on the bus.
-inline constexpr const char* kCannotReceiveCapturesText = "不能接收其他程序发来的波形：";
-
 // The container is decompressed and unmasked, and its durations go to
 // `addSamplerCapture` (also none, when the container held 4 to 7 bytes).
 // Everything else is dropped silently. The answer is always 0.

@@ -23,10 +23,12 @@ std::string_view QtLocaleOf(std::string_view section)
 
 std::string_view LanguageKey(size_t index)
 {
+    const size_t windowsTexts = static_cast<size_t>(kFirstBusNoticeText);
     if (index == 0) return "FontName";
     if (index == 1) return "FontSize";
-    if (index - 2 < kUiTextCount) return kUiTextTable[index - 2].key;
-    if (index == kLanguageKeyCount - 1) return "HelpFile";
+    if (index - 2 < windowsTexts) return kUiTextTable[index - 2].key;
+    if (index == windowsTexts + 2) return "HelpFile";
+    if (index - 3 < kUiTextCount) return kUiTextTable[index - 3].key;
     return {};
 }
 

@@ -32,8 +32,9 @@ std::optional<std::string_view> LanguageSection(int32_t index);
 // for a section of no item.
 std::string_view QtLocaleOf(std::string_view section);
 
-// The 137 keys of a section in reading order: FontName, FontSize, the UiTexts
-// in kUiTextTable order, HelpFile.
+// The keys of a section in the order the file lists them: FontName, FontSize,
+// the UiTexts in kUiTextTable order up to the message bus's notice, HelpFile
+// (the 137 keys of the Windows version's file), then the notice's texts.
 inline constexpr size_t kLanguageKeyCount = kUiTextCount + 3;
 std::string_view LanguageKey(size_t index);
 

@@ -17,7 +17,7 @@ namespace velmora {
 
 // One enumerator per text, named after its key in language.ini, in the order
 // the language file is read (keys 3 to 136 of that file; 1, 2 and 137 are the
-// font name, font size and help file).
+// font name, font size and help file; the message bus's texts follow them).
 enum class UiText : uint8_t {
     JPG1,
     BMP1,
@@ -153,9 +153,34 @@ enum class UiText : uint8_t {
     ToolButton12Hint,
     ToolButton6Hint,
     ToolButton10Hint,
+    sCanNotReceiveCaptures,
+    sBusAnotherInstance,
+    sBusCannotCreateFolder,
+    sBusNoFolder,
+    sBusNotAFolder,
+    sBusCannotOpenFolder,
+    sBusCannotExamineFolder,
+    sBusFolderOfAnotherUser,
+    sBusFolderOpenToOthers,
+    sBusFolderMode,
+    sBusBadTitle,
+    sBusPathTooLong,
+    sBusCannotExamineSocket,
+    sBusNotASocket,
+    sBusSocketOfAnotherUser,
+    sBusWindowOfAnotherUser,
+    sBusCannotMakeSocket,
+    sBusCannotConnect,
+    sBusCannotRemoveStale,
+    sBusCannotBind,
+    sBusCannotListen,
 };
 
-inline constexpr size_t kUiTextCount = 134;
+inline constexpr size_t kUiTextCount = 155;
+// The texts from here on are not in the Windows version's file: the notice of
+// a window that cannot take its name on the message bus. The language file
+// lists them after HelpFile.
+inline constexpr UiText kFirstBusNoticeText = UiText::sCanNotReceiveCaptures;
 
 enum class UiTextGroup {
     Caption,         // caption of the control or menu item `control`
@@ -163,6 +188,7 @@ enum class UiTextGroup {
     Message,         // message and label texts read by the other parts
     RadioCaption,    // caption of a board-mode radio box; falls back to its built-in text
     ToolBarHint,     // hint of a tool-bar control
+    BusNotice,       // the message bus's notice at start; its reasons fill %1 and %2 in
 };
 
 struct UiTextEntry {

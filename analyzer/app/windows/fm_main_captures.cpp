@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "analyzer/app/core/bus_notice.h"
 #include "analyzer/app/core/capture_message.h"
 #include "analyzer/app/core/copy_data_capture.h"
 #include "analyzer/app/core/history_store.h"
@@ -54,10 +55,13 @@ bool TfmMain::ListenForCaptures(const std::string& dir)
     if (captureListener_->IsListening()) return true;
     const BusListenResult result = captureListener_->Listen(kAnalyzerTitle, dir);
     if (result.status == BusListenStatus::kListening) return true;
-    // Said where the user looks, once the window is up and outside any handler.
+    // Said where the user looks, once the window is up and outside any handler,
+    // in the language the window speaks by then; standard error keeps English.
     std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), result.error.c_str());
-    const QString text = QString::fromUtf8(kCannotReceiveCapturesText) + QString::fromStdString(result.error);
-    QTimer::singleShot(0, this, [this, text] { services_.ShowMessage(text, QString::fromLatin1(kAnalyzerTitle)); });
+    QTimer::singleShot(0, this, [this, reason = result.reason] {
+        services_.ShowMessage(QString::fromStdString(CannotReceiveCapturesNotice(Texts, reason)),
+                              QString::fromLatin1(kAnalyzerTitle));
+    });
     return false;
 }
 

@@ -78,7 +78,7 @@ TEST_F(TandrelLook, ToolBarIsMenuColouredAndStatusBarStandard)
     } bars[] = {
         {"ToolBar1", toolBar, QApplication::palette("QMenu"), {toolBar->width() - 4, toolBar->height() / 2}},
         {"StatusBar1", statusBar, QApplication::palette("QStatusBar"),
-         {main->StatusBar1Panels[3]->geometry().right() + 4, statusBar->height() / 2}},
+         main->StatusBar1Panels[3]->mapTo(statusBar, main->StatusBar1Panels[3]->rect().center())},  // empty
     };
     for (const auto& b : bars) {
         SCOPED_TRACE(b.what);
@@ -94,6 +94,27 @@ TEST_F(TandrelLook, ToolBarIsMenuColouredAndStatusBarStandard)
     EXPECT_EQ(Name(number->palette().color(QPalette::Window)),
               Name(QApplication::palette("QStatusBar").color(QPalette::Window)));
     EXPECT_GT(Distance(number->palette().color(QPalette::WindowText), number->palette().color(QPalette::Window)), 300);
+}
+
+// As the platform's status bar places its parts: side by side from the left
+// edge, the last panel running to the right edge, however wide the window.
+TEST_F(TandrelLook, TheLastStatusPanelRunsToTheBarsRightEdge)
+{
+    QStatusBar* bar = main->statusBar();
+    for (const int width : {458, 700}) {
+        SCOPED_TRACE(width);
+        main->resize(width, 446);
+        QApplication::processEvents();
+        ASSERT_EQ(bar->width(), width);
+        const int lefts[] = {0, 70, 170, 370, width};
+        for (int i = 0; i < 4; ++i) {
+            const QLabel* panel = main->StatusBar1Panels[static_cast<size_t>(i)];
+            EXPECT_EQ(panel->mapTo(bar, QPoint(0, 0)).x(), lefts[i]) << "panel " << i;
+            EXPECT_EQ(panel->mapTo(bar, QPoint(panel->width(), 0)).x(), lefts[i + 1]) << "panel " << i;
+        }
+    }
+    EXPECT_EQ(main->StatusBar1Panels[3]->font().pixelSize(), main->StatusBar1Panels[0]->font().pixelSize())
+        << "where the warning has room it keeps the panels' size";
 }
 
 TEST(AboutPlace, CentredOnTheScreen)

@@ -130,9 +130,12 @@ TEST_F(TandrelWindow, DeleteAsksAndFreesTheSlotForTheNextKey)
     EXPECT_EQ(main->Panel(2)->text(), "00");
 }
 
-// A tester that cannot hear the analyzer must not look like one that can.
+// A tester that cannot hear the analyzer must not look like one that can;
+// it says why in its own Chinese (standard error has the English).
 TEST_F(TandrelWindow, ASecondTesterOrAnUnsafeBusSaysSoOnceTheLoopRuns)
 {
+    const QString socket = QString::fromStdString(services.busDir + "/Tandrel");
+    const QString folder = QString::fromStdString(services.busDir);
     {
         TesterServices firstServices = services;
         TandrelWindows first(firstServices);
@@ -140,16 +143,13 @@ TEST_F(TandrelWindow, ASecondTesterOrAnUnsafeBusSaysSoOnceTheLoopRuns)
         EXPECT_EQ(main->StartListening().status, BusListenStatus::kAlreadyRunning);
         EXPECT_TRUE(prompts.errors.isEmpty()) << "a box at once would hold the start";
         QCoreApplication::processEvents();
-        ASSERT_EQ(prompts.errors.size(), 1);
-        EXPECT_TRUE(prompts.errors[0].startsWith(QString::fromUtf8(kCannotReceiveCodesText)));
-        EXPECT_TRUE(prompts.errors[0].contains("already listens")) << prompts.errors[0].toStdString();
+        EXPECT_EQ(prompts.errors, QStringList{"不能接收分析仪发来的键码：另一个程序已在 " + socket + " 上接收消息"});
     }
     prompts.errors.clear();
     ::chmod(services.busDir.c_str(), 0755);
     EXPECT_EQ(main->StartListening().status, BusListenStatus::kFailed);
     QCoreApplication::processEvents();
-    ASSERT_EQ(prompts.errors.size(), 1);
-    EXPECT_TRUE(prompts.errors[0].contains("open to other users")) << prompts.errors[0].toStdString();
+    EXPECT_EQ(prompts.errors, QStringList{"不能接收分析仪发来的键码：消息总线文件夹 " + folder + " 对其他用户开放（权限 0755）"});
 }
 
 TEST_F(TandrelWindow, KeyEditorTeachesTheReceivedCode)

@@ -12,9 +12,15 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
+#include <QToolButton>
 #include <filesystem>
 
+#include "platform/bus_contract.h"
+#include "platform/qt/tests/message_box_fit.h"
+#include "platform/tests/bus_reason_samples.h"
 #include "platform/tests/scratch_folder.h"
+#include "tester/core/text_field.h"
 #include "tester/windows/tandrel_windows.h"
 #include "tester_fakes.h"
 
@@ -68,7 +74,11 @@ protected:
             const QFontMetrics metrics(w->font());
             if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty() && !label->wordWrap()) {
                 const QRect room = label->contentsRect();
-                const int width = metrics.horizontalAdvance(label->text());
+                // A framed label indents its text by half an "x".
+                const int indent = label->indent() >= 0 || label->frameWidth() == 0
+                                       ? std::max(label->indent(), 0)
+                                       : metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+                const int width = indent + metrics.horizontalAdvance(label->text());
                 const int height = metrics.tightBoundingRect(label->text()).height();
                 if (width > room.width() || height > room.height())
                     Fault(*label, label->text(), QStringLiteral("needs %1 x %2").arg(width).arg(height));
@@ -106,12 +116,39 @@ TEST_F(TesterTextsFit, EveryWindowShowsItsWholeTexts)
     ASSERT_EQ(resolved.family(), QStringLiteral("WenQuanYi Zen Hei"))
         << "the tester's Chinese font is not installed: install fonts-wqy-zenhei (scripts/packages.sh)";
 
-    windows->fmMain->show();
+    // The duplicate warning in its status panel, as a code that two keys share
+    // puts it up.
+    TfmMain& main = *windows->fmMain;
+    main.show();
+    main.btnPlace->click();
+    for (int slot = 0; slot < 2; ++slot) {
+        QTest::mouseClick(main.PaintBox1, Qt::LeftButton, {}, QPoint(80 * slot + 1, 1));
+        SetFieldText(main.IrTable[slot].FormatName, "NEC", 50);
+        main.IrTable[slot].KeyCode = 7;
+    }
+    const IrCodeMessage code = EncodeIrCodeMessage({7, 0, "NEC"});
+    BusFrame frame;
+    frame.data.assign(code.begin(), code.end());
+    main.WMCopyData(frame);
+    ASSERT_EQ(main.StatusBar1Panels[3]->text(), QString::fromUtf8(kDuplicateKeysText));
+    ASSERT_EQ(main.size(), QSize(458, 446)) << "measured at the window's design size";
+
     QWidget* const all[] = {windows->fmMain.get(), windows->fmIrInfo.get(), windows->fmAbout.get(),
                             windows->fmHeadEdit.get(), windows->fmPass.get(), windows->fmAutoCreate.get()};
     for (QWidget* window : all) CheckWindow(*window);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts do not fit:\n  "
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The box a tester that cannot take its name on the bus shows at start, for
+// every reason the bus gives, with the paths a user meets.
+TEST(TesterBusNoticeFits, EveryReasonShowsWholeInItsBox)
+{
+    for (const BusReason& reason : BusReasonSamples("Tandrel")) {
+        const QString text = QString::fromStdString(CannotReceiveCodesNotice(reason));
+        const auto box = DesktopBoxes::MakeBox(QMessageBox::Critical, nullptr, QStringLiteral("Tandrel"), text);
+        EXPECT_EQ(MessageBoxTextCut(*box).toStdString(), "") << text.toStdString();
+    }
 }
 
 }  // namespace

@@ -144,7 +144,9 @@ TEST(LanguageLoad, SelectionOutsideTheListReadsNothing)
     EXPECT_EQ(LanguageKey(2), "JPG1");
     EXPECT_EQ(LanguageKey(135), "ToolButton10Hint");
     EXPECT_EQ(LanguageKey(136), "HelpFile");
-    EXPECT_EQ(LanguageKey(137), "");
+    EXPECT_EQ(LanguageKey(137), "sCanNotReceiveCaptures");
+    EXPECT_EQ(LanguageKey(kLanguageKeyCount - 1), "sBusCannotListen");
+    EXPECT_EQ(LanguageKey(kLanguageKeyCount), "");
 }
 
 TEST(LanguageFileShipped, HasEverySectionAndKeyInItsCodePage)

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "analyzer/app/core/ui_texts.h"
+#include "platform/bus_reason.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -31,7 +32,7 @@ TEST(UiTexts, BuiltInValuesAreTheSimplifiedChineseTexts)
 TEST(UiTexts, TableHasEveryKeyOnceInItsGroupsOrder)
 {
     std::set<std::string_view> keys;
-    size_t count[5] = {};
+    size_t count[6] = {};
     int lastGroup = 0;
     for (const UiTextEntry& e : kUiTextTable) {
         EXPECT_TRUE(keys.insert(e.key).second) << e.key;
@@ -47,6 +48,8 @@ TEST(UiTexts, TableHasEveryKeyOnceInItsGroupsOrder)
     EXPECT_EQ(count[2], 18u);  // messages
     EXPECT_EQ(count[3], 4u);   // radio captions
     EXPECT_EQ(count[4], 12u);  // tool-bar hints
+    EXPECT_EQ(count[5], kBusRefusalCount);  // the bus notice: its opening and a reason for each refusal
+    EXPECT_EQ(kUiTextTable[static_cast<size_t>(kFirstBusNoticeText)].group, UiTextGroup::BusNotice);
     EXPECT_FALSE(FindUiText("sBanner"));
     EXPECT_FALSE(FindUiText("serror")) << "the table's own lookup is exact";
 }

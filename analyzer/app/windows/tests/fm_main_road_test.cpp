@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -18,7 +19,6 @@
 #include <unistd.h>
 
 #include "analyzer/app/core/capture_dispatch.h"
-#include "analyzer/app/core/capture_message.h"
 #include "analyzer/app/core/copy_data_capture.h"
 #include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/tester_sender.h"
@@ -252,22 +252,35 @@ TEST_F(MainRoad, ACaptureFromTheBusIsAnsweredBeforeItsBoxesShow)
     EXPECT_EQ(main.ListBox2->Lines(), std::vector<std::string>{"uPD6121G: 00 FF 12 ED"});
 }
 
-TEST_F(MainRoad, AWindowThatCannotReceiveCapturesSaysWhyOnceTheLoopRuns)
+// The box comes once the loop runs, in the language the window speaks by then
+// (the switch runs when the window is first shown, after the bus was tried).
+TEST_F(MainRoad, AWindowThatCannotReceiveCapturesSaysWhyInItsLanguageOnceTheLoopRuns)
 {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/resources/language.ini"), dir.path() + "/language.ini"));
+    MessageBusListener first([](const BusFrame&) { return int64_t{0}; });
+    const auto openToOthers = [](const std::string& bus) {
+        std::filesystem::create_directories(bus);
+        ::chmod(bus.c_str(), 0777);
+    };
+    const auto taken = [&](const std::string& bus) { first.Listen("Velmora", bus); };
     struct Case {
         const char* name;
         std::function<void(const std::string& bus)> prepare;
-        const char* reason;
+        int language;
+        const char* opening;
+        const char* before;  // the bus folder's path between these two
+        const char* after;
     };
-    MessageBusListener first([](const BusFrame&) { return int64_t{0}; });
     const Case cases[] = {
-        {"a folder open to others",
-         [](const std::string& bus) {
-             std::filesystem::create_directories(bus);
-             ::chmod(bus.c_str(), 0777);
-         },
-         "open to other users"},
-        {"another instance", [&](const std::string& bus) { first.Listen("Velmora", bus); }, "already listens"},
+        {"open, Chinese", openToOthers, 0, "不能接收其他程序发来的波形：", "消息总线文件夹 ", " 对其他用户开放（权限 0777）"},
+        {"open, Traditional Chinese", openToOthers, 1, "不能接收其他程序發來的波形：", "消息總線文件夾 ",
+         " 對其他用戶開放（權限 0777）"},
+        {"open, English", openToOthers, 2, "Cannot receive captures from other programs: ", "the message bus folder ",
+         " is open to other users (mode 0777)"},
+        {"taken, Chinese", taken, 0, "不能接收其他程序发来的波形：", "另一个程序已在 ", "/Velmora 上接收消息"},
+        {"taken, Traditional Chinese", taken, 1, "不能接收其他程序發來的波形：", "另一個程序已在 ", "/Velmora 上接收消息"},
+        {"taken, English", taken, 2, "Cannot receive captures from other programs: ", "another program already listens on ",
+         "/Velmora"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -277,11 +290,12 @@ TEST_F(MainRoad, AWindowThatCannotReceiveCapturesSaysWhyOnceTheLoopRuns)
         services.messages.clear();
         EXPECT_FALSE(main.ListenForCaptures(bus));
         EXPECT_TRUE(services.messages.isEmpty()) << "a box at once would hold the start";
+        main.cmbLanguage->setCurrentIndex(c.language);
+        emit main.cmbLanguage->activated(c.language);
         QCoreApplication::processEvents();
-        ASSERT_EQ(services.messages.size(), 1);
-        EXPECT_TRUE(services.messages[0].startsWith(QString::fromUtf8(kCannotReceiveCapturesText)))
-            << services.messages[0].toStdString();
-        EXPECT_TRUE(services.messages[0].contains(QString::fromLatin1(c.reason))) << services.messages[0].toStdString();
+        EXPECT_EQ(services.messages, QStringList{QString::fromUtf8(c.opening) + QString::fromUtf8(c.before) +
+                                                 QString::fromStdString(bus) + QString::fromUtf8(c.after)});
+        first.Close();
     }
 }
 

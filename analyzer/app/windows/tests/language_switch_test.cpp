@@ -429,7 +429,7 @@ TEST(LanguageSwitchControls, EveryCaptionHintAndRadioKeyNamesAControlOfTheWindow
     FakeServices services;
     TfmMain main(services, nullptr, dir.path().toStdString() + "/");
     for (const UiTextEntry& entry : kUiTextTable) {
-        if (entry.group == UiTextGroup::Message) continue;
+        if (entry.group == UiTextGroup::Message || entry.group == UiTextGroup::BusNotice) continue;
         EXPECT_NE(main.Language->FindControl(entry.control), nullptr) << entry.key;
     }
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "analyzer/app/core/bus_notice.h"
 #include "analyzer/app/core/kept_files.h"
 #include "analyzer/app/view/own_widgets_paint.h"
 #include "analyzer/app/windows/caption_bar.h"
@@ -37,7 +38,10 @@
 #include "analyzer/app/windows/window_services.h"
 #include "analyzer/decode/ir_decoder.h"
 #include "fm_main_fakes.h"
+#include "platform/qt/desktop_boxes.h"
 #include "platform/qt/qpainter_canvas.h"
+#include "platform/qt/tests/message_box_fit.h"
+#include "platform/tests/bus_reason_samples.h"
 
 namespace velmora {
 namespace {
@@ -280,26 +284,22 @@ TEST_P(TextsFit, TheNoticeOfKeptFilesFitsItsBox)
     kept.Keep("userdef", folder + "userdef", "larger than 268435456 bytes");
     TKeptFiles inUse;
     inUse.KeepFolderInUse(folder);
-    const QRect screen(0, 0, 1024, 768);
     for (const TKeptFiles* files : {&kept, &inUse}) {
         const QString text = Q(files->Notice(main->Texts.sBanner));
-        QMessageBox box(QMessageBox::Information, ProductCaption(), text, QMessageBox::Ok);
-        box.show();
-        QApplication::processEvents();
-        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_TRUE(label);
-        const QRect room = label->contentsRect();
-        const QRect needed = QFontMetrics(label->font())
-                                 .boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
-        if (needed.width() > room.width() || needed.height() > room.height())
-            Fault(QStringLiteral("notice"), text.left(20),
-                  QStringLiteral("needs %1 x %2, its label is %3 x %4")
-                      .arg(needed.width()).arg(needed.height()).arg(room.width()).arg(room.height()));
-        if (box.frameGeometry().width() > screen.width() || box.frameGeometry().height() > screen.height())
-            Fault(QStringLiteral("notice"), text.left(20),
-                  QStringLiteral("the box %1 is larger than the screen").arg(Describe(box.frameGeometry())));
+        const auto box = DesktopBoxes::MakeBox(QMessageBox::Information, nullptr, ProductCaption(), text);
+        EXPECT_EQ(MessageBoxTextCut(*box).toStdString(), "") << text.toStdString();
     }
-    EXPECT_TRUE(faults.isEmpty()) << GetParam().name << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The box of a window that cannot take its name on the bus, for every reason
+// the bus gives, in the window's language.
+TEST_P(TextsFit, TheBusNoticeShowsWholeInItsBox)
+{
+    for (const BusReason& reason : BusReasonSamples("Velmora")) {
+        const QString text = Q(CannotReceiveCapturesNotice(main->Texts, reason));
+        const auto box = DesktopBoxes::MakeBox(QMessageBox::Information, nullptr, ProductCaption(), text);
+        EXPECT_EQ(MessageBoxTextCut(*box).toStdString(), "") << text.toStdString();
+    }
 }
 
 TEST(AboutTextsFit, CopyrightLineFitsItsLabel)
