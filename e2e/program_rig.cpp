@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "tester/core/cod_file.h"
 #include "tester/core/head_info.h"
@@ -233,6 +234,15 @@ std::optional<int64_t> ProgramRig::Send(const std::string& title, uint32_t dwDat
                                         int timeoutMs) const
 {
     return AsUser(busUser, [&] { return SendCopyData(BusDir(), title, dwData, data, BusSenderId(), timeoutMs); });
+}
+
+bool ProgramRig::LetVelmoraPoll(int polls) const
+{
+    for (int i = 0; i < polls; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        if (Send(kAnalyzerTitle, 0, {}) != std::optional<int64_t>(0)) return false;
+    }
+    return true;
 }
 
 bool ProgramRig::WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const

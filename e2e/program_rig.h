@@ -69,6 +69,13 @@ public:
     // SetupError when that cannot be done.
     bool RunProgramsAs(int user);
 
+    // Lets Velmora's window take what the line has brought before a test ends
+    // it: `polls` times a pause longer than its 10 ms poll of the port, then an
+    // empty message it must answer on the bus, so the window has polled at
+    // least that often since. A frame a poll finds is handled by the next one,
+    // so a loaded machine slows this down instead of cutting frames off.
+    bool LetVelmoraPoll(int polls) const;
+
     // True once a window of that title answers on the private bus.
     bool WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const;
     // One message to a window on the private bus, as SendCopyData.

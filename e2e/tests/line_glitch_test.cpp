@@ -4,8 +4,6 @@
 
 #include <signal.h>
 
-#include <thread>
-
 #include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/record_store.h"
 #include "e2e/program_rig.h"
@@ -38,7 +36,7 @@ TEST(LineGlitch, APlausibleFrameHeaderOnTheLineCostsNoKeyPress)
             ASSERT_TRUE(line) << rig.Logs();
             if (line->rfind(last, 0) == 0) break;
         }
-        std::this_thread::sleep_for(500ms);  // the last frame's way through the window
+        ASSERT_TRUE(rig.LetVelmoraPoll(2 * kFrames + 4)) << rig.Logs();
 
         ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
         ASSERT_TRUE(rig.velmora.Wait(kWait)) << "Velmora did not end on SIGTERM\n" << rig.Logs();

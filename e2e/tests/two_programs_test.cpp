@@ -226,7 +226,7 @@ TEST_F(TwoPrograms, AStoppedTesterHoldsUpNeitherTheCapturesNorTheAnalyzersBus)
         }
     }
     EXPECT_EQ(probes, kFrames / 4);
-    std::this_thread::sleep_for(500ms);  // the last frame's way through the window
+    ASSERT_TRUE(rig.LetVelmoraPoll(2 * kFrames + 4)) << rig.Logs();
 
     ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
     ASSERT_TRUE(rig.velmora.Wait(kWait)) << "Velmora did not end on SIGTERM\n" << rig.Logs();
