@@ -158,6 +158,7 @@ std::optional<Bytes> FakeSerialPort::ReadWaiting(size_t maxBytes)
 {
     lastReadRequest = maxBytes;
     if (!open_) return std::nullopt;
+    if (lineGone) return std::nullopt;
     if (failNextRead) {
         failNextRead = false;
         return std::nullopt;

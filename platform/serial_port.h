@@ -85,6 +85,7 @@ public:
     Bytes written;                         // all bytes written, in order
     std::vector<Bytes> writes;             // each Write call
     bool failNextRead = false;             // the next read reports an error
+    bool lineGone = false;                 // every read reports an error, as a hung-up line does
     size_t lastReadRequest = 0;
 
     void Feed(std::span<const uint8_t> bytes) { incoming_.insert(incoming_.end(), bytes.begin(), bytes.end()); }

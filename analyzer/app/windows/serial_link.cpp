@@ -74,19 +74,21 @@ void SerialLink::TmrRecTimer()
     if (inTick_ || !port_->IsOpen()) return;
     inTick_ = true;
     const std::optional<Bytes> bytes = port_->ReadWaiting(kSerialReadChunk);
-    if (!bytes) {
-        // The line went away (the other end closed): the port stays broken
-        // until closed, so close it and let the switch go up.
+    if (bytes) link_.Append(*bytes);
+    const TFrameStep step = link_.Step(timing_);
+    if (step.Status == TFrameStepStatus::Frame) {
+        if (step.Accepted && hooks_.AddSamplerCapture) hooks_.AddSamplerCapture(step.Frame.Durations);
+        if (step.ResendTiming && bytes) SendBoardTiming();
+    }
+    // The line went away (the other end closed): the port stays broken until
+    // closed. The frames it brought before are still taken, one a tick as
+    // ever; then the port closes and the switch goes up. The rest of the
+    // queue stays for a port opened again.
+    if (!bytes && step.Status == TFrameStepStatus::Waiting) {
         ClosePort();
         inTick_ = false;
         if (hooks_.PortStateChanged) hooks_.PortStateChanged(false);
         return;
-    }
-    link_.Append(*bytes);
-    const TFrameStep step = link_.Step(timing_);
-    if (step.Status == TFrameStepStatus::Frame) {
-        if (step.Accepted && hooks_.AddSamplerCapture) hooks_.AddSamplerCapture(step.Frame.Durations);
-        if (step.ResendTiming) SendBoardTiming();
     }
     inTick_ = false;
 }

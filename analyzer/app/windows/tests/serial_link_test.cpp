@@ -216,5 +216,30 @@ TEST_F(SerialLinkFixture, ALostLineClosesThePortAndKeepsTheQueue)
     EXPECT_EQ(captures[0], frame.Expected);
 }
 
+// A board unplugged, or an emulator that ended, after its last frames came in
+// one read: they are still taken, one a tick, before the port closes.
+TEST_F(SerialLinkFixture, FramesReadBeforeTheLineWentAreStillTaken)
+{
+    Open();
+    const TBoardFrame first = EncodeRaw16Frame(Upd6121Durations(0xFF00, 7), Echo(), 5, 6);
+    const TBoardFrame second = EncodeDeltaFrame(Upd6121Durations(0xFF00, 8), Echo(), 1, 2);
+    const TBoardFrame third = EncodeRaw16Frame(Upd6121Durations(0xFF00, 9), Echo(), 3, 4);
+    port->Feed(Concat({first.Wire, second.Wire, third.Wire}));
+    link->TmrRecTimer();
+    ASSERT_EQ(captures.size(), 1u);
+    port->lineGone = true;
+    link->TmrRecTimer();
+    link->TmrRecTimer();
+    ASSERT_EQ(captures.size(), 3u);
+    EXPECT_EQ(captures[1], second.Expected);
+    EXPECT_EQ(captures[2], third.Expected);
+    EXPECT_TRUE(link->IsOpen());
+    link->TmrRecTimer();
+    EXPECT_FALSE(link->IsOpen());
+    EXPECT_FALSE(link->RecTimer()->isActive());
+    EXPECT_EQ(portStates.back(), false);
+    EXPECT_EQ(captures.size(), 3u);
+}
+
 }  // namespace
 }  // namespace velmora
