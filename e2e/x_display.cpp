@@ -1,5 +1,6 @@
 #include "e2e/x_display.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -101,6 +102,11 @@ std::optional<std::string> XDisplay::Run(const std::vector<std::string>& argv, s
     const std::optional<int> code = tool.Wait(std::chrono::milliseconds(100));
     if (code != std::optional<int>(0)) return std::nullopt;  // a tool still running is killed with its object
     return out;
+}
+
+bool XDisplay::Stop() const
+{
+    return !name_.empty() && server_.Signal(SIGSTOP);
 }
 
 std::string XWindowPlace::Text() const

@@ -1,5 +1,6 @@
 // An X server of a test's own (Xvfb on a free display), for what only a real
-// display shows: the window manager's frame, and the user's clicks (xdotool).
+// display shows: the window manager's frame, the user's clicks (xdotool), and
+// a display server that hangs.
 // The X tools are Debian packages of scripts/packages.sh; a test that finds
 // one missing skips, saying which.
 #pragma once
@@ -34,6 +35,11 @@ public:
     // `timeout`.
     std::optional<std::string> Run(const std::vector<std::string>& argv,
                                    std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+    // The server stops (SIGSTOP) as a hung display server does, for the rest
+    // of its life: a client that waits for a reply, or whose requests fill
+    // the socket, then waits in its X call.
+    bool Stop() const;
 
 private:
     ChildProcess server_;

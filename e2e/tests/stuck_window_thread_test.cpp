@@ -1,41 +1,99 @@
 // A window thread that never comes back to the event loop cannot take a quit
-// request; a signal seconds later must end the program all the same. Here the
-// thread is held by opening a language.ini that is a FIFO no one writes.
+// request; a signal seconds later must end the program all the same. The
+// thread is held where a desktop holds it: waiting on a display server that
+// has stopped (an Xvfb of the test's own under SIGSTOP) for a reply that
+// never comes. The program is made to draw until it no longer answers on the
+// bus, which its window thread serves, so the hold is seen before the first
+// signal goes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/stat.h>
 
-#include <filesystem>
+#include <thread>
 
 #include "e2e/program_rig.h"
+#include "e2e/x_display.h"
 #include "platform/bus_contract.h"
+#include "tools/board_frames/board_frames.h"
+#include "tools/lzh_compress/lzh_compress.h"
 
 namespace velmora {
 namespace {
 
 using namespace std::chrono_literals;
 
-TEST(StuckWindowThread, ASecondSigtermSecondsLaterEndsVelmora)
-{
-    const std::string missing = BuiltPrograms::Find().Missing();
-    if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
-    ProgramRig rig;
-    ASSERT_EQ(rig.SetupError(), "");
-    const std::string language = rig.VelmoraDir() + "/language.ini";
-    std::filesystem::remove(language);
-    ASSERT_EQ(::mkfifo(language.c_str(), 0644), 0);
-    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
-    ASSERT_TRUE(rig.WaitForBusWindow(kAnalyzerTitle, 20s)) << rig.Logs();
+constexpr auto kWait = 20s;  // the sanitizer build on a busy machine
+constexpr int kStartMs = 20000;
+// A window thread that is only slow answers well within this.
+constexpr int kUnansweredMs = 5000;
+// Past the three seconds after which an untaken request counts as stuck.
+constexpr auto kPastTheEscape = 4s;
 
-    ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
-    // Past the three seconds after which an untaken request counts as stuck.
-    std::optional<int> code = rig.velmora.Wait(4s);
-    if (!code) {
-        ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
-        code = rig.velmora.Wait(5s);
+class StuckWindowThread : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = BuiltPrograms::Find().Missing();
+        if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
+        const std::string tool = MissingProgram({"Xvfb"});
+        if (!tool.empty()) GTEST_SKIP() << "needs an X server to stop; not on PATH: " << tool << " (scripts/packages.sh)";
+        ASSERT_EQ(x.Error(), "");
+        ASSERT_EQ(rig.SetupError(), "");
+        rig.display = x.Name();
     }
-    ASSERT_TRUE(code) << "still running after two SIGTERMs\n" << rig.Logs();
+
+    // Stops the X server once the program's event loop runs (it answers
+    // `message`), then sends `message` until one goes unanswered: the window
+    // thread then waits on the server for a reply.
+    void HoldWindowThread(const std::string& title, const std::vector<uint8_t>& message)
+    {
+        ASSERT_TRUE(rig.WaitForBusWindow(title, kWait)) << rig.Logs();
+        ASSERT_TRUE(rig.Send(title, 0, message, kStartMs)) << "no answer with the server running\n" << rig.Logs();
+        ASSERT_TRUE(x.Stop());
+        for (int sent = 0; sent < 50; ++sent) {
+            // Past the tester's pass hold, so that each code is a pass again.
+            std::this_thread::sleep_for(400ms);
+            if (!rig.Send(title, 0, message, kUnansweredMs)) return;
+        }
+        FAIL() << title << " still answers with its X server stopped\n" << rig.Logs();
+    }
+
+    void ExpectASecondSigtermSecondsLaterToEnd(ChildProcess& program)
+    {
+        ASSERT_TRUE(program.Signal(SIGTERM));
+        ASSERT_EQ(program.Wait(kPastTheEscape), std::nullopt)
+            << "ended on the first SIGTERM: the window thread was not held\n" << rig.Logs();
+        ASSERT_TRUE(program.Signal(SIGTERM));
+        const std::optional<int> code = program.Wait(kWait);
+        ASSERT_TRUE(code) << "still running after two SIGTERMs\n" << rig.Logs();
+        EXPECT_EQ(*code, 128 + SIGTERM) << rig.Logs();
+        EXPECT_NE(rig.Logs().find("quit signal not taken by the window thread"), std::string::npos) << rig.Logs();
+    }
+
+    XDisplay x{1024, 768, false};
+    ProgramRig rig;  // after the display: its programs go first
+};
+
+TEST_F(StuckWindowThread, ASecondSigtermSecondsLaterEndsVelmora)
+{
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    // Each capture is drawn in the lanes.
+    HoldWindowThread(kAnalyzerTitle, BuildCaptureContainer(Upd6121Durations(0xFF00, 0x12), 0x5A5AA5A5u));
+    if (HasFatalFailure()) return;
+    ExpectASecondSigtermSecondsLaterToEnd(rig.velmora);
+}
+
+TEST_F(StuckWindowThread, ASecondSigtermSecondsLaterEndsTandrel)
+{
+    const std::string layout = rig.Root() + "/remote.cod";
+    std::string error;
+    ASSERT_TRUE(WriteLayoutFile(layout, {{0, "uPD6121G", 0xFF00, 0x12}}, &error)) << error;
+    ASSERT_TRUE(rig.StartTandrel(layout, "")) << rig.SetupError();
+    // Its only key: every code is a pass, which shows the pass window.
+    const IrCodeMessage code = EncodeIrCodeMessage({0x12, 0xFF00, "uPD6121G"});
+    HoldWindowThread(kTesterTitle, {code.begin(), code.end()});
+    if (HasFatalFailure()) return;
+    ExpectASecondSigtermSecondsLaterToEnd(rig.tandrel);
 }
 
 }  // namespace

@@ -99,18 +99,29 @@ TEST(IniFile, ReadsValuesWithProfileSemantics)
 
 TEST(IniFile, CutsLongValuesAt2047BytesOfTheCodePage)
 {
-    const std::string ascii(3000, 'a');
-    std::string chinese;  // 1100 characters, 2200 bytes in GBK
-    for (int i = 0; i < 1100; ++i) chinese += "\xB4\xED";
-    std::string exact(2047, 'b');
-    const IniFile ini = Parsed("[S]\nascii=" + ascii + "\nchinese=" + chinese + "\nquoted=\"" + exact +
-                               "\"\nexact=" + exact + "\n");
-    EXPECT_EQ(ini.Value("S", "ascii"), std::string(2047, 'a'));
-    const std::string cut = *ini.Value("S", "chinese");
-    EXPECT_EQ(LegacyByteCount(cut, CodePage::Gbk).bytes, 2046u) << "no half character at the end";
-    EXPECT_EQ(cut.substr(0, 3), "错");
-    EXPECT_EQ(ini.Value("S", "quoted"), exact) << "quotes go before the cut";
-    EXPECT_EQ(ini.Value("S", "exact"), exact);
+    const std::string gbkCuo = "\xB4\xED";  // 错: two bytes in GBK, three in UTF-8
+    std::string gbk1100;
+    std::string utf1023;
+    for (int i = 0; i < 1100; ++i) gbk1100 += gbkCuo;
+    for (int i = 0; i < 1023; ++i) utf1023 += "错";
+    const std::string b2045(2045, 'b');
+    const std::string b2046(2046, 'b');
+    const std::string b2047(2047, 'b');
+    const struct {
+        const char* what;
+        std::string inFile;
+        std::string read;
+    } cases[] = {
+        {"2047 bytes", b2047, b2047},
+        {"2048 bytes", b2047 + "c", b2047},
+        {"3000 bytes", std::string(3000, 'a'), std::string(2047, 'a')},
+        {"2047 bytes in quotes", "\"" + b2047 + "\"", b2047},  // the quotes go before the cut
+        // Longer than 2047 bytes once in UTF-8, but not in the file.
+        {"2047 bytes ending in a two-byte character", b2045 + gbkCuo, b2045 + "错"},
+        {"2048 bytes ending in a two-byte character", b2046 + gbkCuo, b2046},  // no half character
+        {"1100 two-byte characters", gbk1100, utf1023},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Parsed("[S]\nkey=" + c.inFile + "\n").Value("S", "key"), c.read) << c.what;
 }
 
 struct Integer {

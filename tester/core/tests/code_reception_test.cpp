@@ -124,10 +124,16 @@ TEST_F(Reception, HoldIgnoresCodesWithin300msOfThePassOrOfTheLastIgnoredOne)
     }
     EXPECT_LT(now, 0x1000u);  // wrapped
     EXPECT_TRUE(reception.PassHold());
-    // Exactly 300 ms still holds; a short message during the hold also restarts it.
-    now += 300;
+    // A short message during the hold restarts it too: the code 400 ms after
+    // the last one is only 200 ms after it.
+    now += 200;
     EXPECT_TRUE(reception.Receive(std::vector<uint8_t>(3), now, table, red).ignored);
-    now += 400;
+    now += 200;
+    EXPECT_TRUE(Send("NEC", 0, 1, now).ignored);
+    // Exactly 300 ms after the last ignored code still holds; 301 ms releases.
+    now += 300;
+    EXPECT_TRUE(Send("NEC", 0, 1, now).ignored);
+    now += 301;
     auto out = Send("NEC", 0, 1, now);
     EXPECT_FALSE(out.ignored);
     EXPECT_TRUE(out.passed);

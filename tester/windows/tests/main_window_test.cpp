@@ -232,6 +232,36 @@ TEST_F(TandrelWindow, CodesThroughTheBusTurnKeysRedAndALayoutPassesAndCounts)
     EXPECT_FALSE(main->Panel(0)->IsRed());
 }
 
+// The hold after a pass takes in exactly 300 ms of the tick count: a code
+// then changes nothing the user sees; one a millisecond later is handled.
+TEST_F(TandrelWindow, ACodeExactly300msAfterThePassIsHeldAnd301msAfterIsHandled)
+{
+    ASSERT_EQ(main->StartListening().status, BusListenStatus::kListening);
+    main->btnPlace->click();
+    ClickGrid(0, 0);
+    ClickGrid(80, 0);
+    Teach(0, "NEC", 0x00FF, 1);
+    Teach(1, "NEC", 0x00FF, 2);
+    const struct {
+        uint32_t gap;
+        bool handled;
+    } cases[] = {{300, false}, {301, true}};
+    for (const auto& [gap, handled] : cases) {
+        clock.now += 1000;  // clear of the hold before
+        const int32_t passes = main->FTestCount + 1;
+        SendCode("NEC", 0x00FF, 1);
+        SendCode("NEC", 0x00FF, 2);
+        ASSERT_EQ(main->FTestCount, passes);
+        ASSERT_FALSE(main->Panel(0)->IsRed());
+
+        clock.now += gap;
+        EXPECT_EQ(SendCode("NEC", 0x00FF, 1), 0);
+        EXPECT_EQ(main->Panel(0)->IsRed(), handled) << gap;
+        EXPECT_EQ(windows->fmIrInfo->Edit5->text(), handled ? "01" : "02") << gap;
+        EXPECT_EQ(main->FTestCount, passes) << gap;
+    }
+}
+
 TEST_F(TandrelWindow, TheTraceSeesEachPanelTurnRedOnceAndEachPass)
 {
     ASSERT_EQ(main->StartListening().status, BusListenStatus::kListening);

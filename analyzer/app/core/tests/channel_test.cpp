@@ -29,6 +29,13 @@ TEST(CarrierTest, MeasuresShortLevelsFromTheThird)
         {{9000, 4500, 560, 560, 560, 1690, 560}, 7, 0.0f},  // an ordinary remote capture
         {{0, 0, 12, 14, 13, 12, 60, 14, 13, 12}, 10, 2000.0f / 51.0f},  // stops at the long level
         {{0, 0, 12, -1, 13, 12}, 6, 0.0f},              // negative is a huge unsigned level
+        // A carrier cycle is shorter than 50 µs, on the mark and on the space.
+        {{0, 0, 49, 12, 13, 12}, 6, 1000.0f / 61.0f},
+        {{0, 0, 50, 12, 13, 12}, 6, 0.0f},
+        {{0, 0, 51, 12, 13, 12}, 6, 0.0f},
+        {{0, 0, 12, 49, 13, 12}, 6, 1000.0f / 61.0f},
+        {{0, 0, 12, 50, 13, 12}, 6, 0.0f},
+        {{0, 0, 12, 51, 13, 12}, 6, 0.0f},
         // D[2], D[3] are read even for a record shorter than that.
         {{0, 0, 12, 14}, 1, 0.0f},
     };
