@@ -1,0 +1,78 @@
+#include "analyzer/app/windows/velmora_run.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QTimer>
+#include <exception>
+
+#include "analyzer/app/windows/fm_about.h"
+#include "analyzer/app/windows/fm_edit.h"
+#include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/window_services.h"
+#include "platform/atomic_file.h"
+#include "platform/qt/quit_signals.h"
+
+namespace velmora {
+namespace {
+
+// Hints show at once and stay up long, as the tool bar's users expect.
+class HintTimingStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay) return 0;
+        if (hint == SH_ToolTip_FallAsleepDelay) return 100000;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+}  // namespace
+
+int RunVelmora(int& argc, char** argv, const std::function<void(TfmMain&)>& whenShown)
+{
+    // Past a file-size limit a save fails and says so; the process stays.
+    IgnoreFileSizeSignal();
+    QApplication app(argc, argv);
+    app.setApplicationName(ProductCaption());
+    QApplication::setStyle(new HintTimingStyle);
+    const auto services = MakeDesktopServices(QApplication::applicationName());
+    try {
+        TfmAbout about(*services);
+        about.show();
+        about.repaint();
+        QApplication::processEvents();
+
+        TfmMain main(*services, &about);
+        main.FormCreate();
+        // The rename dialog, hidden until asked for.
+        TfmEdit fmEdit;
+        main.fmEdit = &fmEdit;
+        // Captures other programs send; a window that cannot receive them says so.
+        main.ListenForCaptures();
+        // SIGTERM / SIGINT: every file is tried once, what failed goes to
+        // stderr, and the program ends; no box is shown, since no one may be
+        // there to close it. Exit status 1 when something was not written.
+        bool quitting = false;
+        int quitStatus = 0;
+        QuitSignals quitSignals([&] {
+            QTimer::singleShot(0, &main, [&] {
+                if (!quitting) {
+                    quitting = true;
+                    quitStatus = main.CloseOnSignal() ? 0 : 1;
+                }
+                // Every window goes, so no dialog or box is left holding a loop of its own.
+                for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+                QCoreApplication::exit(quitStatus);
+            });
+        });
+        main.show();
+        if (whenShown) QTimer::singleShot(0, &main, [&main, &whenShown] { whenShown(main); });
+        return app.exec();
+    } catch (const std::exception& error) {
+        services->ShowError(QString::fromLocal8Bit(error.what()));
+        return 0;
+    }
+}
+
+}  // namespace velmora

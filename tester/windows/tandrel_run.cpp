@@ -1,0 +1,74 @@
+#include "tester/windows/tandrel_run.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+
+#include "platform/atomic_file.h"
+#include "platform/qt/quit_signals.h"
+#include "tester/core/pass_counter.h"
+#include "tester/core/system_info_program.h"
+#include "tester/windows/tandrel_windows.h"
+#include "tester/windows/tester_quit.h"
+#include "tester/windows/tester_trace_file.h"
+
+namespace velmora {
+
+int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
+{
+    // Past a file-size limit a save fails and says so; the process stays.
+    IgnoreFileSizeSignal();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tandrel"));
+
+    QtTesterPrompts prompts(QApplication::applicationName());
+    QtDesktopOpener opener;
+    SystemClock clock;
+    AlsaSoundPlayer player;
+    TesterTraceFile trace;
+
+    TesterServices services;
+    services.prompts = &prompts;
+    services.opener = &opener;
+    services.clock = &clock;
+    services.player = &player;
+    QFile clip(QStringLiteral(":/sounds/S0"));
+    if (clip.open(QIODevice::ReadOnly)) {
+        const QByteArray wave = clip.readAll();
+        services.passSound.assign(wave.begin(), wave.end());
+    }
+    services.programDir = QCoreApplication::applicationDirPath().toStdString();
+    services.iniPath = CounterIniPath(QCoreApplication::applicationFilePath().toStdString());
+    services.systemInfoProgram = FindSystemInfoProgram();
+    if (!options.tracePath.empty()) {
+        std::string error;
+        if (trace.Open(options.tracePath, &error))
+            services.trace = &trace;
+        else
+            std::fprintf(stderr, "Tandrel: no trace: %s\n", error.c_str());
+    }
+
+    TandrelWindows windows(services);
+    const BusListenResult bus = windows.fmMain->StartListening();
+    if (bus.status != BusListenStatus::kListening) {
+        // It runs, but the analyzer's codes go elsewhere or nowhere; the
+        // window's box says so too.
+        std::fprintf(stderr, "Tandrel: codes from the analyzer will not reach this window: %s\n",
+                     bus.error.c_str());
+    }
+
+    // SIGTERM / SIGINT: see TesterQuit. exit(), not quit(): it also ends a
+    // box's loop before the main loop runs.
+    TesterQuit quit(*windows.fmMain, [](int status) { QCoreApplication::exit(status); });
+    QuitSignals quitSignals([&] { QTimer::singleShot(0, windows.fmMain.get(), [&] { quit.OnSignal(); }); });
+
+    windows.fmMain->show();
+    if (options.whenShown) options.whenShown(windows);
+    // A signal that came while a box was up (the error box of a bad layout)
+    // has ended the run already; the loop would wait for nothing.
+    if (quit.Quitting()) return quit.Status();
+    return app.exec();
+}
+
+}  // namespace velmora
