@@ -13,32 +13,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/le_bytes.h"
+
 namespace velmora {
 
 namespace {
 
 constexpr uint8_t kMagic[4] = {'V', 'B', 'U', 'S'};
-
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void Put64(uint8_t* p, uint64_t v)
-{
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t Get32(const uint8_t* p)
-{
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
-uint64_t Get64(const uint8_t* p)
-{
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
 
 // Keeps errno: callers tell "no window" from "refused" by it.
 bool Fail(std::string* error, const std::string& text)
@@ -172,10 +153,10 @@ std::optional<Bytes> EncodeBusFrame(const BusFrame& frame)
     if (frame.data.size() > kBusMaxData) return std::nullopt;
     Bytes out(kBusFrameHeaderSize + frame.data.size());
     std::memcpy(out.data(), kMagic, 4);
-    Put32(&out[4], frame.msg);
-    Put64(&out[8], frame.senderId);
-    Put32(&out[16], frame.dwData);
-    Put32(&out[20], static_cast<uint32_t>(frame.data.size()));
+    PutLeUint32(&out[4], frame.msg);
+    PutLeUint64(&out[8], frame.senderId);
+    PutLeUint32(&out[16], frame.dwData);
+    PutLeUint32(&out[20], static_cast<uint32_t>(frame.data.size()));
     if (!frame.data.empty()) std::memcpy(&out[kBusFrameHeaderSize], frame.data.data(), frame.data.size());
     return out;
 }
@@ -187,13 +168,13 @@ BusFrameStatus DecodeBusFrame(std::span<const uint8_t> bytes, BusFrame* frame, s
     const size_t magicBytes = bytes.size() < 4 ? bytes.size() : 4;
     if (std::memcmp(bytes.data(), kMagic, magicBytes) != 0) return BusFrameStatus::kMalformed;
     if (bytes.size() < kBusFrameHeaderSize) return BusFrameStatus::kIncomplete;
-    const uint32_t cbData = Get32(&bytes[20]);
+    const uint32_t cbData = GetLeUint32(&bytes[20]);
     if (cbData > kBusMaxData) return BusFrameStatus::kTooLarge;
     const size_t total = kBusFrameHeaderSize + cbData;
     if (bytes.size() < total) return BusFrameStatus::kIncomplete;
-    frame->msg = Get32(&bytes[4]);
-    frame->senderId = Get64(&bytes[8]);
-    frame->dwData = Get32(&bytes[16]);
+    frame->msg = GetLeUint32(&bytes[4]);
+    frame->senderId = GetLeUint64(&bytes[8]);
+    frame->dwData = GetLeUint32(&bytes[16]);
     frame->data.assign(bytes.begin() + kBusFrameHeaderSize, bytes.begin() + static_cast<ptrdiff_t>(total));
     *used = total;
     return BusFrameStatus::kComplete;
@@ -201,12 +182,12 @@ BusFrameStatus DecodeBusFrame(std::span<const uint8_t> bytes, BusFrame* frame, s
 
 void EncodeBusReply(int64_t result, uint8_t out[kBusReplySize])
 {
-    Put64(out, static_cast<uint64_t>(result));
+    PutLeInt64(out, result);
 }
 
 int64_t DecodeBusReply(const uint8_t in[kBusReplySize])
 {
-    return static_cast<int64_t>(Get64(in));
+    return GetLeInt64(in);
 }
 
 std::string DefaultBusDirectory()

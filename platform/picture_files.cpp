@@ -5,14 +5,11 @@
 #include <jpeglib.h>
 #include <memory>
 
+#include "platform/le_bytes.h"
+
 namespace velmora {
 
 namespace {
-
-void PutLE(Bytes& out, uint32_t v, int n)
-{
-    for (int i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 bool Valid(const TRgbImage& image)
 {
@@ -45,20 +42,20 @@ Bytes EncodeBmp(const TRgbImage& image)
     out.reserve(54 + dataSize);
     out.push_back('B');
     out.push_back('M');
-    PutLE(out, 54 + dataSize, 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 54, 4);
-    PutLE(out, 40, 4);  // BITMAPINFOHEADER
-    PutLE(out, static_cast<uint32_t>(image.Width), 4);
-    PutLE(out, static_cast<uint32_t>(image.Height), 4);
-    PutLE(out, 1, 2);
-    PutLE(out, 24, 2);
-    PutLE(out, 0, 4);  // no compression
-    PutLE(out, dataSize, 4);
-    PutLE(out, 3780, 4);  // 96 dots per inch
-    PutLE(out, 3780, 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 0, 4);
+    AppendLeUint32(out, 54 + dataSize);
+    AppendLeUint32(out, 0);
+    AppendLeUint32(out, 54);
+    AppendLeUint32(out, 40);  // BITMAPINFOHEADER
+    AppendLeUint32(out, static_cast<uint32_t>(image.Width));
+    AppendLeUint32(out, static_cast<uint32_t>(image.Height));
+    AppendLeUint16(out, 1);
+    AppendLeUint16(out, 24);
+    AppendLeUint32(out, 0);  // no compression
+    AppendLeUint32(out, dataSize);
+    AppendLeUint32(out, 3780);  // 96 dots per inch
+    AppendLeUint32(out, 3780);
+    AppendLeUint32(out, 0);
+    AppendLeUint32(out, 0);
     for (int y = image.Height - 1; y >= 0; --y) {
         const uint8_t* row = image.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.Width) * 3;
         for (int x = 0; x < image.Width; ++x) {

@@ -3,16 +3,11 @@
 #include <alsa/asoundlib.h>
 #include <cstdarg>
 
+#include "platform/le_bytes.h"
+
 namespace velmora {
 
 namespace {
-
-uint32_t LE(std::span<const uint8_t> b, size_t at, int n)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i) v |= static_cast<uint32_t>(b[at + static_cast<size_t>(i)]) << (8 * i);
-    return v;
-}
 
 // ALSA prints its complaints to stderr (no card, no configuration); a program
 // without a sound device is no error here.
@@ -22,21 +17,21 @@ void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 std::optional<TWaveClip> ParseWave(std::span<const uint8_t> b)
 {
-    if (b.size() < 12 || LE(b, 0, 4) != 0x46464952u /*RIFF*/ || LE(b, 8, 4) != 0x45564157u /*WAVE*/)
+    if (b.size() < 12 || GetLeUint32(&b[0]) != 0x46464952u /*RIFF*/ || GetLeUint32(&b[8]) != 0x45564157u /*WAVE*/)
         return std::nullopt;
     TWaveClip clip;
     bool haveFormat = false;
     size_t at = 12;
     while (at + 8 <= b.size()) {
-        const uint32_t id = LE(b, at, 4);
-        const uint64_t size = LE(b, at + 4, 4);
+        const uint32_t id = GetLeUint32(&b[at]);
+        const uint64_t size = GetLeUint32(&b[at + 4]);
         const size_t body = at + 8;
         if (size > b.size() - body) return std::nullopt;
         if (id == 0x20746D66u /*fmt */) {
-            if (size < 16 || LE(b, body, 2) != 1 /*PCM*/) return std::nullopt;
-            clip.Channels = static_cast<uint16_t>(LE(b, body + 2, 2));
-            clip.SampleRate = LE(b, body + 4, 4);
-            clip.BitsPerSample = static_cast<uint16_t>(LE(b, body + 14, 2));
+            if (size < 16 || GetLeUint16(&b[body]) != 1 /*PCM*/) return std::nullopt;
+            clip.Channels = GetLeUint16(&b[body + 2]);
+            clip.SampleRate = GetLeUint32(&b[body + 4]);
+            clip.BitsPerSample = GetLeUint16(&b[body + 14]);
             haveFormat = true;
         } else if (id == 0x61746164u /*data*/) {
             if (!haveFormat || clip.Channels == 0 || clip.Channels > 2 || clip.SampleRate == 0 ||

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/le_bytes.h"
+
 namespace velmora {
 
 namespace {
@@ -22,19 +24,6 @@ static_assert(kNameAt + kUserDefNameSize == kAutoDecodeAt);
 static_assert(kReservedAt + 1 == kDivisionAt);
 static_assert(kDivisionAt + kUserDefDivisionSize == kLsbFirstAt);
 static_assert(kIgnoreErrorsAt + 1 == kUserDefFormatSize);
-
-void PutInt32(std::span<uint8_t, kUserDefFormatSize> out, size_t at, int32_t v)
-{
-    const auto u = static_cast<uint32_t>(v);
-    for (size_t i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-int32_t GetInt32(std::span<const uint8_t, kUserDefFormatSize> in, size_t at)
-{
-    uint32_t u = 0;
-    for (size_t i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in[at + i]) << (8 * i);
-    return static_cast<int32_t>(u);
-}
 
 template <size_t N>
 std::string_view TextOf(const std::array<uint8_t, N>& field)
@@ -67,7 +56,7 @@ void EncodeUserDefRecord(const TUserDefFormat& f, std::span<uint8_t, kUserDefFor
 {
     const int32_t timings[8] = {f.LeadMark, f.LeadSpace, f.LeadTolerance, f.ZeroMark,
                                 f.ZeroSpace, f.OneMark,  f.OneSpace,      f.BitTolerance};
-    for (size_t i = 0; i < 8; ++i) PutInt32(out, kTimingsAt + 4 * i, timings[i]);
+    for (size_t i = 0; i < 8; ++i) PutLeInt32(&out[kTimingsAt + 4 * i], timings[i]);
     std::copy(f.Name.begin(), f.Name.end(), out.begin() + kNameAt);
     out[kAutoDecodeAt] = f.AutoDecode;
     out[kReservedAt] = f.Reserved;
@@ -88,7 +77,7 @@ TUserDefFormat DecodeUserDefRecord(std::span<const uint8_t, kUserDefFormatSize> 
     TUserDefFormat f;
     int32_t* timings[8] = {&f.LeadMark, &f.LeadSpace, &f.LeadTolerance, &f.ZeroMark,
                            &f.ZeroSpace, &f.OneMark,  &f.OneSpace,      &f.BitTolerance};
-    for (size_t i = 0; i < 8; ++i) *timings[i] = GetInt32(in, kTimingsAt + 4 * i);
+    for (size_t i = 0; i < 8; ++i) *timings[i] = GetLeInt32(&in[kTimingsAt + 4 * i]);
     std::copy_n(in.begin() + kNameAt, kUserDefNameSize, f.Name.begin());
     f.AutoDecode = in[kAutoDecodeAt];
     f.Reserved = in[kReservedAt];

@@ -19,6 +19,7 @@
 #include "e2e/bus_flood.h"
 #include "e2e/program_rig.h"
 #include "e2e/trace_follower.h"
+#include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "tools/board_frames/board_frames.h"
 
@@ -86,13 +87,13 @@ void BM_BusFlood(benchmark::State& state)
 
     const std::string tracePath = rig.Root() + "/trace";
     TraceFollower trace(tracePath);
-    if (!rig.StartTandrel(layout, tracePath) || !rig.WaitForBusWindow("Tandrel", kWait))
+    if (!rig.StartTandrel(layout, tracePath) || !rig.WaitForBusWindow(kTesterTitle, kWait))
         return state.SkipWithError(("Tandrel did not start\n" + rig.Logs()).c_str());
     const std::string pty = rig.StartEmulator({"--type", "raw16", "--report", wir});
     if (pty.empty() || !rig.StartVelmora(pty))
         return state.SkipWithError(("the emulator or Velmora did not start\n" + rig.Logs()).c_str());
     const std::optional<std::string> timer = rig.emulator.ReadLine(kWait);
-    if (!timer || timer->rfind("timer ", 0) != 0 || !rig.WaitForBusWindow("Velmora", kWait))
+    if (!timer || timer->rfind("timer ", 0) != 0 || !rig.WaitForBusWindow(kAnalyzerTitle, kWait))
         return state.SkipWithError(("Velmora did not open its port or take its name\n" + rig.Logs()).c_str());
     for (const ChildProcess* p : {&rig.velmora, &rig.tandrel})
         if (!SetDescriptorLimit(p->Pid(), kDescriptorLimit, &error)) return state.SkipWithError(error.c_str());
@@ -100,7 +101,7 @@ void BM_BusFlood(benchmark::State& state)
         return state.SkipWithError(("no code before the flood\n" + rig.Logs()).c_str());
     std::this_thread::sleep_for(kHold);
 
-    const std::string title = floodTester ? "Tandrel" : "Velmora";
+    const std::string title = floodTester ? kTesterTitle : kAnalyzerTitle;
     const pid_t flooded = floodTester ? rig.tandrel.Pid() : rig.velmora.Pid();
     const Bytes probe(4, 0);  // answered, and changes nothing on either side
     for (auto _ : state) {

@@ -17,6 +17,7 @@
 #include "e2e/bus_flood.h"
 #include "e2e/program_rig.h"
 #include "e2e/trace_follower.h"
+#include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "platform/tests/child_process.h"
 #include "platform/tests/second_user_trap.h"
@@ -137,15 +138,15 @@ TEST_F(HostileBus, AFolderMadeFirstByAnotherUserIsRefusedByBothProgramsAndTheSen
 TEST_F(HostileBus, DuringAndAfterAFloodTheBoardsCodesReachTheTester)
 {
     ASSERT_TRUE(rig.StartTandrel(layout, tracePath)) << rig.SetupError();
-    ASSERT_TRUE(rig.WaitForBusWindow("Tandrel", kWait)) << rig.Logs();
+    ASSERT_TRUE(rig.WaitForBusWindow(kTesterTitle, kWait)) << rig.Logs();
     ASSERT_NO_FATAL_FAILURE(StartBoardAndAnalyzer());
-    ASSERT_TRUE(rig.WaitForBusWindow("Velmora", kWait)) << rig.Logs();
+    ASSERT_TRUE(rig.WaitForBusWindow(kAnalyzerTitle, kWait)) << rig.Logs();
     std::string error;
     for (const ChildProcess* p : {&rig.velmora, &rig.tandrel})
         ASSERT_TRUE(SetDescriptorLimit(p->Pid(), 1024, &error)) << error;
     ASSERT_TRUE(BoardCodeReachesTheTester(kWait)) << rig.Logs();
 
-    for (const char* title : {"Velmora", "Tandrel"}) {
+    for (const char* title : {kAnalyzerTitle, kTesterTitle}) {
         SCOPED_TRACE(title);
         std::this_thread::sleep_for(400ms);  // past the tester's hold
         BusFlood flood;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "platform/tests/child_process.h"
 #include "platform/tests/scratch_folder.h"
@@ -67,7 +68,7 @@ std::optional<BusFrame> ServeOne(int listenFd, int64_t result)
 
 TEST_F(MessageBusSocket, DeliversOneFrameAndReturnsTheReply)
 {
-    BusListenResult listening = ListenOnBus(dir, "Tandrel");
+    BusListenResult listening = ListenOnBus(dir, kTesterTitle);
     ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
     struct stat st {};
     ASSERT_EQ(::stat(dir.c_str(), &st), 0);
@@ -78,7 +79,7 @@ TEST_F(MessageBusSocket, DeliversOneFrameAndReturnsTheReply)
 
     auto served = std::async(std::launch::async, [&] { return ServeOne(listening.fd, -7); });
     const Bytes payload(100, 0x5A);
-    const auto reply = SendCopyData(dir, "Tandrel", 9, payload, 0xABCDEF);
+    const auto reply = SendCopyData(dir, kTesterTitle, 9, payload, 0xABCDEF);
     const auto frame = served.get();
     ::close(listening.fd);
     ASSERT_TRUE(reply);
@@ -94,17 +95,17 @@ TEST_F(MessageBusSocket, NoWindowMeansNothingIsSent)
 {
     // A sender neither needs nor makes the folder.
     std::string error;
-    EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, kBusSendTimeoutMs, &error));
+    EXPECT_FALSE(SendCopyData(dir, kTesterTitle, 0, Bytes(100), 1, kBusSendTimeoutMs, &error));
     EXPECT_NE(error.find("there is no message bus folder"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(dir));
 
     ASSERT_TRUE(PrepareBusDirectory(dir, nullptr));
-    EXPECT_FALSE(BusWindowExists(dir, "Tandrel", &error));
-    EXPECT_NE(error.find("no window \"Tandrel\""), std::string::npos) << error;
-    EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, kBusSendTimeoutMs, &error));
-    EXPECT_NE(error.find("no window \"Tandrel\""), std::string::npos) << error;
+    EXPECT_FALSE(BusWindowExists(dir, kTesterTitle, &error));
+    EXPECT_NE(error.find(std::string("no window \"") + kTesterTitle + "\""), std::string::npos) << error;
+    EXPECT_FALSE(SendCopyData(dir, kTesterTitle, 0, Bytes(100), 1, kBusSendTimeoutMs, &error));
+    EXPECT_NE(error.find(std::string("no window \"") + kTesterTitle + "\""), std::string::npos) << error;
     // A title that cannot name a socket is simply no window.
-    EXPECT_FALSE(BusWindowExists(dir, "../Tandrel"));
+    EXPECT_FALSE(BusWindowExists(dir, std::string("../") + kTesterTitle));
     EXPECT_FALSE(BusSocketPath(dir, ""));
     EXPECT_FALSE(BusSocketPath(dir, std::string(200, 'T')));
 }
@@ -112,7 +113,7 @@ TEST_F(MessageBusSocket, NoWindowMeansNothingIsSent)
 TEST_F(MessageBusSocket, StaleSocketCountsAsNoWindowAndIsTakenOver)
 {
     ASSERT_TRUE(PrepareBusDirectory(dir, nullptr));
-    const std::string path = dir + "/Tandrel";
+    const std::string path = dir + "/" + kTesterTitle;
     {  // a socket file whose owner died without removing it
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
@@ -122,30 +123,30 @@ TEST_F(MessageBusSocket, StaleSocketCountsAsNoWindowAndIsTakenOver)
         ::close(fd);
     }
     ASSERT_TRUE(fs::exists(path));
-    EXPECT_FALSE(BusWindowExists(dir, "Tandrel"));
-    BusListenResult listening = ListenOnBus(dir, "Tandrel");
+    EXPECT_FALSE(BusWindowExists(dir, kTesterTitle));
+    BusListenResult listening = ListenOnBus(dir, kTesterTitle);
     ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
-    EXPECT_TRUE(BusWindowExists(dir, "Tandrel"));
+    EXPECT_TRUE(BusWindowExists(dir, kTesterTitle));
     ::close(listening.fd);
 }
 
 TEST_F(MessageBusSocket, SecondInstanceFindsTheFirstAndLeavesItsSocketAlone)
 {
-    BusListenResult first = ListenOnBus(dir, "Tandrel");
+    BusListenResult first = ListenOnBus(dir, kTesterTitle);
     ASSERT_EQ(first.status, BusListenStatus::kListening) << first.error;
-    BusListenResult second = ListenOnBus(dir, "Tandrel");
+    BusListenResult second = ListenOnBus(dir, kTesterTitle);
     EXPECT_EQ(second.status, BusListenStatus::kAlreadyRunning);
     EXPECT_EQ(second.fd, -1);
     // The first instance still receives.
     auto served = std::async(std::launch::async, [&] { return ServeOne(first.fd, 0); });
-    EXPECT_EQ(SendCopyData(dir, "Tandrel", 0, Bytes{1}, 1), 0);
+    EXPECT_EQ(SendCopyData(dir, kTesterTitle, 0, Bytes{1}, 1), 0);
     EXPECT_TRUE(served.get());
     ::close(first.fd);
 }
 
 TEST_F(MessageBusSocket, HungReceiverTimesTheSenderOut)
 {
-    BusListenResult listening = ListenOnBus(dir, "Tandrel");
+    BusListenResult listening = ListenOnBus(dir, kTesterTitle);
     ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
     std::promise<void> release;
     auto hung = std::async(std::launch::async, [&, done = release.get_future()]() mutable {
@@ -154,13 +155,13 @@ TEST_F(MessageBusSocket, HungReceiverTimesTheSenderOut)
         if (fd >= 0) ::close(fd);
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 300));
+    EXPECT_FALSE(SendCopyData(dir, kTesterTitle, 0, Bytes(100), 1, 300));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     release.set_value();
     hung.get();
 
     // A receiver that never even accepts: the sender still returns.
-    EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 300));
+    EXPECT_FALSE(SendCopyData(dir, kTesterTitle, 0, Bytes(100), 1, 300));
     ::close(listening.fd);
 }
 
@@ -169,7 +170,7 @@ TEST_F(MessageBusSocket, HungReceiverTimesTheSenderOut)
 // that read it and never answers still lets the sender go.
 TEST_F(MessageBusSocket, AReceiverThatTookTheFrameInTimeIsGivenTimeToAnswer)
 {
-    BusListenResult listening = ListenOnBus(dir, "Tandrel");
+    BusListenResult listening = ListenOnBus(dir, kTesterTitle);
     ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
     for (const bool answers : {true, false}) {
         SCOPED_TRACE(answers ? "answers late" : "never answers");
@@ -185,7 +186,7 @@ TEST_F(MessageBusSocket, AReceiverThatTookTheFrameInTimeIsGivenTimeToAnswer)
             ::close(fd);
         });
         const auto start = std::chrono::steady_clock::now();
-        const std::optional<int64_t> result = SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 200);
+        const std::optional<int64_t> result = SendCopyData(dir, kTesterTitle, 0, Bytes(100), 1, 200);
         if (answers)
             EXPECT_EQ(result, 5);
         else
@@ -229,17 +230,17 @@ TEST_F(MessageBusSocket, UnsafeFoldersAreUsedByNoSide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BusListenResult listening = ListenOnBus(real, "Tandrel");
+        BusListenResult listening = ListenOnBus(real, kTesterTitle);
         ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
         c.spoil();
 
         std::string error;
-        EXPECT_FALSE(BusWindowExists(dir, "Tandrel", &error));
+        EXPECT_FALSE(BusWindowExists(dir, kTesterTitle, &error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         error.clear();
-        EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 300, &error));
+        EXPECT_FALSE(SendCopyData(dir, kTesterTitle, 0, Bytes(100), 1, 300, &error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
-        const BusListenResult second = ListenOnBus(dir, "Tandrel");
+        const BusListenResult second = ListenOnBus(dir, kTesterTitle);
         EXPECT_EQ(second.status, BusListenStatus::kFailed);
         EXPECT_NE(second.error.find(c.error), std::string::npos) << second.error;
         EXPECT_TRUE(NobodyConnected(listening.fd));
@@ -252,11 +253,11 @@ TEST_F(MessageBusSocket, UnsafeFoldersAreUsedByNoSide)
     }
 
     if (CanActAsOtherUser()) {  // only root can hand a folder to someone else
-        BusListenResult listening = ListenOnBus(dir, "Tandrel");
+        BusListenResult listening = ListenOnBus(dir, kTesterTitle);
         ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
         ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
         std::string error;
-        EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 300, &error));
+        EXPECT_FALSE(SendCopyData(dir, kTesterTitle, 0, Bytes(100), 1, 300, &error));
         EXPECT_NE(error.find("belongs to another user (uid 65534)"), std::string::npos) << error;
         EXPECT_TRUE(NobodyConnected(listening.fd));
         ::close(listening.fd);
@@ -274,7 +275,7 @@ TEST_F(MessageBusSocket, AFolderMadeFirstByAnotherUserIsRefusedAndGetsNothing)
     ASSERT_TRUE(trap.Set(dir)) << "the second user's child did not start";
 
     std::string error;
-    for (const char* title : {"Tandrel", "Velmora"}) {
+    for (const char* title : {kTesterTitle, kAnalyzerTitle}) {
         SCOPED_TRACE(title);
         EXPECT_FALSE(BusWindowExists(dir, title, &error));
         EXPECT_NE(error.find("belongs to another user (uid 65534)"), std::string::npos) << error;
@@ -293,7 +294,7 @@ TEST_F(MessageBusSocket, AWindowRunAsAnotherUserIsNeitherSentToNorTakenOver)
 {
     if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
     ASSERT_TRUE(PrepareBusDirectory(dir, nullptr));
-    const std::string path = dir + "/Tandrel";
+    const std::string path = dir + "/" + kTesterTitle;
     int ready[2];
     int done[2];
     ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
@@ -325,11 +326,11 @@ TEST_F(MessageBusSocket, AWindowRunAsAnotherUserIsNeitherSentToNorTakenOver)
     ASSERT_TRUE(WaitForByte(ready[0], 5000)) << "the second user's child did not start";
 
     std::string error;
-    EXPECT_FALSE(BusWindowExists(dir, "Tandrel", &error));
+    EXPECT_FALSE(BusWindowExists(dir, kTesterTitle, &error));
     EXPECT_NE(error.find("runs as another user (uid 65534)"), std::string::npos) << error;
-    EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 1000, &error));
+    EXPECT_FALSE(SendCopyData(dir, kTesterTitle, 0, Bytes(100), 1, 1000, &error));
     EXPECT_NE(error.find("runs as another user (uid 65534)"), std::string::npos) << error;
-    const BusListenResult listening = ListenOnBus(dir, "Tandrel");
+    const BusListenResult listening = ListenOnBus(dir, kTesterTitle);
     EXPECT_EQ(listening.status, BusListenStatus::kFailed);
     EXPECT_NE(listening.error.find("runs as another user"), std::string::npos) << listening.error;
     EXPECT_TRUE(fs::exists(path));  // not removed as if stale
@@ -342,13 +343,13 @@ TEST_F(MessageBusSocket, AWindowRunAsAnotherUserIsNeitherSentToNorTakenOver)
 TEST_F(MessageBusSocket, ASocketFileOfAnotherUserIsRefused)
 {
     if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
-    BusListenResult listening = ListenOnBus(dir, "Tandrel");
+    BusListenResult listening = ListenOnBus(dir, kTesterTitle);
     ASSERT_EQ(listening.status, BusListenStatus::kListening) << listening.error;
     ASSERT_EQ(::chown(listening.path.c_str(), kNobody, kNobody), 0);
     std::string error;
-    EXPECT_FALSE(BusWindowExists(dir, "Tandrel", &error));
+    EXPECT_FALSE(BusWindowExists(dir, kTesterTitle, &error));
     EXPECT_NE(error.find("belongs to another user (uid 65534)"), std::string::npos) << error;
-    EXPECT_FALSE(SendCopyData(dir, "Tandrel", 0, Bytes(100), 1, 300, &error));
+    EXPECT_FALSE(SendCopyData(dir, kTesterTitle, 0, Bytes(100), 1, 300, &error));
     EXPECT_TRUE(NobodyConnected(listening.fd));
     ::close(listening.fd);
 }
@@ -372,8 +373,8 @@ TEST_F(MessageBusSocket, ARefusedNameSaysWhyAndWhatItNames)
     };
     int first = -1;  // the instance that holds the name
     const Case cases[] = {
-        {"another instance", [this, &first] { first = ListenOnBus(dir, "Tandrel").fd; }, dir, BusRefusal::kAnotherInstance,
-         dir + "/Tandrel", 0, "another program already listens on "},
+        {"another instance", [this, &first] { first = ListenOnBus(dir, kTesterTitle).fd; }, dir,
+         BusRefusal::kAnotherInstance, dir + "/" + kTesterTitle, 0, "another program already listens on "},
         {"open to others", [this] { fs::create_directory(dir); ::chmod(dir.c_str(), 0750); }, dir,
          BusRefusal::kFolderOpenToOthers, dir, 0750, "is open to other users (mode 0750)"},
         {"closed to us", [this] { fs::create_directory(dir); ::chmod(dir.c_str(), 0500); }, dir,
@@ -382,19 +383,19 @@ TEST_F(MessageBusSocket, ARefusedNameSaysWhyAndWhatItNames)
          "is not a folder"},
         {"no parent", [] {}, file + "/velmora-bus", BusRefusal::kCannotCreateFolder, file + "/velmora-bus", 0,
          "cannot create the message bus folder " + file + "/velmora-bus: Not a directory"},
-        {"a path too long", [deep] { PrepareBusDirectory(deep, nullptr); }, deep, BusRefusal::kPathTooLong, deep + "/Tandrel", 0,
-         "is too long"},
+        {"a path too long", [deep] { PrepareBusDirectory(deep, nullptr); }, deep, BusRefusal::kPathTooLong,
+         deep + "/" + kTesterTitle, 0, "is too long"},
         {"a file in the socket's place",
          [this] {
              PrepareBusDirectory(dir, nullptr);
-             std::fclose(std::fopen((dir + "/Tandrel").c_str(), "w"));
+             std::fclose(std::fopen((dir + "/" + kTesterTitle).c_str(), "w"));
          },
-         dir, BusRefusal::kNotASocket, dir + "/Tandrel", 0, "is not a socket"},
+         dir, BusRefusal::kNotASocket, dir + "/" + kTesterTitle, 0, "is not a socket"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
-        const BusListenResult listening = ListenOnBus(c.dir, "Tandrel");
+        const BusListenResult listening = ListenOnBus(c.dir, kTesterTitle);
         EXPECT_NE(listening.status, BusListenStatus::kListening);
         EXPECT_EQ(listening.reason.kind, c.kind);
         EXPECT_EQ(listening.reason.path, c.path);
@@ -408,7 +409,7 @@ TEST_F(MessageBusSocket, ARefusedNameSaysWhyAndWhatItNames)
 
     // An ordinary user meets the folders it may not write.
     const std::optional<std::string> said = RunAsNobody([this] {
-        const BusListenResult listening = ListenOnBus(dir, "Tandrel");
+        const BusListenResult listening = ListenOnBus(dir, kTesterTitle);
         return listening.reason.kind == BusRefusal::kCannotCreateFolder && listening.reason.path == dir &&
                        listening.reason.systemError == EACCES
                    ? std::string()
@@ -419,7 +420,7 @@ TEST_F(MessageBusSocket, ARefusedNameSaysWhyAndWhatItNames)
     if (CanActAsOtherUser()) {
         ASSERT_TRUE(PrepareBusDirectory(dir, nullptr));
         ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
-        const BusListenResult listening = ListenOnBus(dir, "Tandrel");
+        const BusListenResult listening = ListenOnBus(dir, kTesterTitle);
         EXPECT_EQ(listening.reason.kind, BusRefusal::kFolderOfAnotherUser);
         EXPECT_EQ(listening.reason.number, kNobody);
         EXPECT_NE(listening.error.find("belongs to another user (uid 65534)"), std::string::npos) << listening.error;

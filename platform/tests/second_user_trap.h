@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bus_contract.h"
 #include "platform/tests/child_process.h"
 
 namespace velmora {
@@ -75,7 +76,7 @@ private:
     {
         if (!BecomeOtherUser() || ::mkdir(bus.c_str(), 0777) != 0 || ::chmod(bus.c_str(), 0777) != 0) return 100;
         std::vector<pollfd> polls = {{done, POLLIN, 0}};
-        for (const char* title : {"Tandrel", "Velmora"}) {
+        for (const char* title : {kTesterTitle, kAnalyzerTitle}) {
             const std::string path = bus + "/" + title;
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un addr{};

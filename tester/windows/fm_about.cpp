@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/bus_contract.h"
 #include "tester/windows/tester_fonts.h"
 
 #ifndef TANDREL_COPYRIGHT
@@ -47,7 +48,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, const QFon
 
 TfmAbout::TfmAbout(const TesterServices& services, QWidget* parent) : QDialog(parent), services_(services)
 {
-    setWindowTitle(QStringLiteral("Tandrel"));
+    // Captioned as the main window: the tester's title on the bus.
+    setWindowTitle(QString::fromUtf8(kTesterTitle));
     setFixedSize(248, 338);
     setFont(TesterFont(QStringLiteral("宋体"), 15));
     auto* layout = new QVBoxLayout(this);

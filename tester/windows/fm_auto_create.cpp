@@ -4,13 +4,15 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "platform/bus_contract.h"
 #include "tester/windows/tester_fonts.h"
 
 namespace velmora {
 
 TfmAutoCreate::TfmAutoCreate(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Tandrel"));
+    // Captioned as the main window: the tester's title on the bus.
+    setWindowTitle(QString::fromUtf8(kTesterTitle));
     setFixedSize(254, 154);
     setFont(TesterFont(QStringLiteral("宋体"), 12));
     auto* rows = new QLabel(QStringLiteral("行数（1-50）："), this);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/bus_contract.h"
 #include "tester/core/legacy_text.h"
 #include "tester/windows/tester_fonts.h"
 
@@ -22,7 +23,8 @@ void LimitLegacyBytes(QLineEdit* edit, size_t maxBytes)
 
 TfmHeadEdit::TfmHeadEdit(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Tandrel"));
+    // Captioned as the main window: the tester's title on the bus.
+    setWindowTitle(QString::fromUtf8(kTesterTitle));
     resize(288, 227);
     setFont(TesterFont(QStringLiteral("宋体"), 12));
     auto* grid = new QGridLayout(this);

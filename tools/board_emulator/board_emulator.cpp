@@ -31,6 +31,7 @@
 #include "analyzer/app/core/board_commands.h"
 #include "analyzer/app/core/capture_file.h"
 #include "analyzer/app/core/separation_time.h"
+#include "platform/le_bytes.h"
 #include "tools/board_frames/board_frames.h"
 
 namespace {
@@ -96,7 +97,7 @@ public:
         int timers = 0;
         while (i + 5 <= Buf_.size()) {
             if (Buf_[i] == 0x55 && Buf_[i + 1] == 0x55 && Buf_[i + 2] == 0x0A) {
-                Echo = static_cast<uint16_t>(Buf_[i + 3] | (Buf_[i + 4] << 8));
+                Echo = GetLeUint16(&Buf_[i + 3]);
                 ++timers;
                 i += 5;
             } else {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/le_bytes.h"
+
 namespace velmora {
 
 namespace {
@@ -44,8 +46,7 @@ TBoardFrame EncodeRaw16Frame(std::span<const int32_t> durations, uint16_t echo, 
     Bytes data;
     for (int32_t d : Cut(durations)) {
         const uint32_t v = Raw16CountForUs(d);
-        data.push_back(static_cast<uint8_t>(v));
-        data.push_back(static_cast<uint8_t>(v >> 8));
+        AppendLeUint16(data, static_cast<uint16_t>(v));
         out.Expected.push_back(Raw16CountToUs(v));
     }
     out.Wire = BuildSamplerFrame(frRaw16, CountedBody(echo, data), key1, key2);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/le_bytes.h"
+
 namespace velmora {
 
 namespace {
@@ -255,9 +257,7 @@ Bytes LzhEncodeStream(const Bytes& data)
 Bytes LzhContainer(uint32_t declaredSize, const Bytes& stream)
 {
     Bytes out{'K', 'e', 'm', 'L', 'Z', 'H', '1', '.', '0', '0'};
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<uint8_t>(declaredSize >> shift));
-    }
+    AppendLeUint32(out, declaredSize);
     out.insert(out.end(), stream.begin(), stream.end());
     return out;
 }
@@ -270,17 +270,10 @@ Bytes LzhCompress(const Bytes& data)
 Bytes MaskCapture(std::span<const int32_t> durations, uint32_t mask, size_t padding)
 {
     Bytes out;
-    out.push_back(static_cast<uint8_t>(mask));
-    out.push_back(static_cast<uint8_t>(mask >> 8));
-    for (int32_t d : durations) {
-        const uint32_t v = static_cast<uint32_t>(d) ^ mask;
-        for (int shift = 0; shift < 32; shift += 8) {
-            out.push_back(static_cast<uint8_t>(v >> shift));
-        }
-    }
+    AppendLeUint16(out, static_cast<uint16_t>(mask));
+    for (int32_t d : durations) AppendLeUint32(out, static_cast<uint32_t>(d) ^ mask);
     out.insert(out.end(), padding, uint8_t{0x5A});
-    out.push_back(static_cast<uint8_t>(mask >> 16));
-    out.push_back(static_cast<uint8_t>(mask >> 24));
+    AppendLeUint16(out, static_cast<uint16_t>(mask >> 16));
     return out;
 }
 

@@ -18,7 +18,8 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: message_sender [--title TITLE] [--bus DIR] [--mask HEX] file.wir\n"
-                 "Sends the capture to the window TITLE (default Velmora) on the message bus.\n");
+                 "Sends the capture to the window TITLE (default %s) on the message bus.\n",
+                 velmora::kAnalyzerTitle);
 }
 
 }  // namespace

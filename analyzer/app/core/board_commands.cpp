@@ -1,15 +1,21 @@
 #include "analyzer/app/core/board_commands.h"
 
+#include "platform/le_bytes.h"
+
 namespace velmora {
 
 TTimerCommand CmdTimer16(uint16_t timer16)
 {
-    return {0x55, 0x55, 0x0A, static_cast<uint8_t>(timer16 & 0xFF), static_cast<uint8_t>(timer16 >> 8)};
+    TTimerCommand command{0x55, 0x55, 0x0A};
+    PutLeUint16(&command[3], timer16);
+    return command;
 }
 
 TTimerCommand CmdTimer24(uint16_t timer24)
 {
-    return {0x66, 0x66, 0x80, static_cast<uint8_t>(timer24 & 0xFF), static_cast<uint8_t>(timer24 >> 8)};
+    TTimerCommand command{0x66, 0x66, 0x80};
+    PutLeUint16(&command[3], timer24);
+    return command;
 }
 
 TBoardModeCommand CmdBoardMode(uint8_t mode)

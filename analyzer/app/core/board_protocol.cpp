@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/le_bytes.h"
+
 namespace velmora {
 
 void TSamplerLink::DropFront(size_t n)
@@ -50,7 +52,7 @@ bool TSamplerLink::StartsHeader(size_t at) const
 TSamplerLink::TCandidate TSamplerLink::Examine(size_t at) const
 {
     const uint8_t* q = Front() + at;
-    const size_t len = q[2] + 256u * q[3];
+    const size_t len = GetLeUint16(q + 2);
     // Too short for the keys, the echo and the sum: no frame, whatever follows.
     if (len < kFrameMinPayload) {
         return TCandidate::NotAFrame;
@@ -60,7 +62,7 @@ TSamplerLink::TCandidate TSamplerLink::Examine(size_t at) const
     }
     const size_t payload = Head_ + at + kFrameHeaderSize;
     const auto sum = static_cast<uint16_t>(Sums_[payload + len - 2] - Sums_[payload]);
-    const auto stated = static_cast<uint16_t>(q[kFrameHeaderSize + len - 2] | (q[kFrameHeaderSize + len - 1] << 8));
+    const uint16_t stated = GetLeUint16(q + kFrameHeaderSize + len - 2);
     return sum == stated ? TCandidate::Verified : TCandidate::NotAFrame;
 }
 
@@ -106,7 +108,7 @@ TFrameStep TSamplerLink::Step(const TBoardTiming& timing)
 
     const uint8_t* q = Front();
     const auto type = static_cast<TSamplerFrameType>(q[1]);
-    const size_t len = q[2] + 256u * q[3];
+    const size_t len = GetLeUint16(q + 2);
     const std::span<const uint8_t> payload(q + kFrameHeaderSize, len);
     step.Drop = DecodeSamplerPayload(type, payload, static_cast<uint16_t>(timing.BoardTimer16), step.Frame);
     step.FrameBytes = kFrameHeaderSize + len;

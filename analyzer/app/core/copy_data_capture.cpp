@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/le_bytes.h"
+
 namespace velmora {
 
 namespace {
-
-uint32_t ReadU32(std::span<const uint8_t> s, size_t at)
-{
-    return static_cast<uint32_t>(s[at]) | static_cast<uint32_t>(s[at + 1]) << 8 |
-           static_cast<uint32_t>(s[at + 2]) << 16 | static_cast<uint32_t>(s[at + 3]) << 24;
-}
 
 TCopyDataStatus FromLzh(TLzhStatus s)
 {
@@ -33,14 +29,14 @@ bool UnmaskCopyDataCapture(std::span<const uint8_t> decoded, TCopyDataCapture& c
         return false;
     }
     TCopyDataCapture out;
-    out.Mask = static_cast<uint32_t>(decoded[0] | decoded[1] << 8) |
-               static_cast<uint32_t>(decoded[s - 2] | decoded[s - 1] << 8) << 16;
+    // The mask's low half leads the durations, its high half ends the data.
+    out.Mask = GetLeUint16(&decoded[0]) | static_cast<uint32_t>(GetLeUint16(&decoded[s - 2])) << 16;
     const size_t n = s / 4 - 1;  // the durations end at 4N + 2 <= S - 2
     out.LevelsSent = static_cast<uint32_t>(n);
     const size_t kept = std::min(n, kCopyDataMaxLevels);
     out.Durations.reserve(kept);
     for (size_t i = 0; i < kept; ++i) {
-        out.Durations.push_back(static_cast<int32_t>(ReadU32(decoded, 2 + 4 * i) ^ out.Mask));
+        out.Durations.push_back(static_cast<int32_t>(GetLeUint32(&decoded[2 + 4 * i]) ^ out.Mask));
     }
     capture = std::move(out);
     return true;

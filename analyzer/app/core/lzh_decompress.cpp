@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/le_bytes.h"
+
 namespace velmora {
 
 namespace {
@@ -248,8 +250,7 @@ TLzhResult LzhDecompress(std::span<const uint8_t> container, uint32_t maxDecoded
         result.Status = TLzhStatus::TruncatedHeader;
         return result;
     }
-    const uint32_t size = static_cast<uint32_t>(container[10]) | static_cast<uint32_t>(container[11]) << 8 |
-                          static_cast<uint32_t>(container[12]) << 16 | static_cast<uint32_t>(container[13]) << 24;
+    const uint32_t size = GetLeUint32(&container[kLzhMagic.size()]);  // the decoded size follows the magic
     if (size > maxDecodedSize) {
         result.Status = TLzhStatus::TooLarge;
         return result;

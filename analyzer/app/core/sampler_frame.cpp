@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/le_bytes.h"
+
 namespace velmora {
 
 namespace {
-
-uint16_t ReadU16(std::span<const uint8_t> s, size_t at)
-{
-    return static_cast<uint16_t>(s[at] | (s[at + 1] << 8));
-}
 
 uint8_t NextKey(uint8_t k, uint8_t c)
 {
@@ -47,7 +44,7 @@ int64_t DeltaCountToUs(uint32_t acc)
 bool SamplerSumMatches(std::span<const uint8_t> payload)
 {
     const size_t len = payload.size();
-    return len >= 3 && PayloadSum(payload) == ReadU16(payload, len - 2);
+    return len >= 3 && PayloadSum(payload) == GetLeUint16(&payload[len - 2]);
 }
 
 void UnscramblePayload(std::span<uint8_t> s)
@@ -108,8 +105,8 @@ TFrameDrop DecodeSamplerPayload(TSamplerFrameType type, std::span<const uint8_t>
             out.Durations.push_back(64 * s[kNibbleTableOffset + (b >> 4)]);
         }
     } else {
-        out.Echo = ReadU16(s, 1);
-        const size_t n = ReadU16(s, 3);
+        out.Echo = GetLeUint16(&s[1]);
+        const size_t n = GetLeUint16(&s[3]);
         if (len < n + 8) {
             return TFrameDrop::ShortForCount;
         }
@@ -117,7 +114,7 @@ TFrameDrop DecodeSamplerPayload(TSamplerFrameType type, std::span<const uint8_t>
             const size_t count = std::min(n / 2, kMaxCaptureLevels);
             out.Durations.reserve(count);
             for (size_t i = 0; i < count; ++i) {
-                out.Durations.push_back(Raw16CountToUs(ReadU16(s, 5 + 2 * i) & 0x7FFFu));
+                out.Durations.push_back(Raw16CountToUs(GetLeUint16(&s[5 + 2 * i]) & 0x7FFFu));
             }
         } else {
             // Groups of 7-bit pieces, lowest first; a group may end in the
@@ -156,8 +153,7 @@ Bytes BuildSamplerFrame(TSamplerFrameType type, std::span<const uint8_t> body, u
     f.reserve(kFrameHeaderSize + len);
     f.push_back(kFrameStart);
     f.push_back(type);
-    f.push_back(static_cast<uint8_t>(len & 0xFF));
-    f.push_back(static_cast<uint8_t>((len >> 8) & 0xFF));
+    AppendLeUint16(f, static_cast<uint16_t>(len));
     f.push_back(key2);
     // Inverse of the two passes, run side by side: the receiver's first pass
     // sees the wire byte, its second pass the first pass's output.
@@ -183,8 +179,7 @@ Bytes BuildSamplerFrame(TSamplerFrameType type, std::span<const uint8_t> body, u
     for (size_t i = kFrameHeaderSize; i < f.size(); ++i) {
         sum += f[i];
     }
-    f.push_back(static_cast<uint8_t>(sum & 0xFF));
-    f.push_back(static_cast<uint8_t>((sum >> 8) & 0xFF));
+    AppendLeUint16(f, static_cast<uint16_t>(sum));
     return f;
 }
 
@@ -192,10 +187,8 @@ Bytes CountedBody(uint16_t echo, std::span<const uint8_t> data)
 {
     Bytes b;
     b.reserve(4 + data.size());
-    b.push_back(static_cast<uint8_t>(echo & 0xFF));
-    b.push_back(static_cast<uint8_t>(echo >> 8));
-    b.push_back(static_cast<uint8_t>(data.size() & 0xFF));
-    b.push_back(static_cast<uint8_t>((data.size() >> 8) & 0xFF));
+    AppendLeUint16(b, echo);
+    AppendLeUint16(b, static_cast<uint16_t>(data.size()));
     b.insert(b.end(), data.begin(), data.end());
     return b;
 }

@@ -3,47 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/le_bytes.h"
+
 namespace velmora {
-
-namespace {
-
-void Put16(uint8_t* p, int16_t v)
-{
-    const auto u = static_cast<uint16_t>(v);
-    p[0] = static_cast<uint8_t>(u);
-    p[1] = static_cast<uint8_t>(u >> 8);
-}
-
-void Put32(uint8_t* p, int32_t v)
-{
-    const auto u = static_cast<uint32_t>(v);
-    p[0] = static_cast<uint8_t>(u);
-    p[1] = static_cast<uint8_t>(u >> 8);
-    p[2] = static_cast<uint8_t>(u >> 16);
-    p[3] = static_cast<uint8_t>(u >> 24);
-}
-
-int16_t Get16(const uint8_t* p)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-
-int32_t Get32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-}  // namespace
 
 void EncodeWaveRecord(const TWaveRecord& r, std::span<uint8_t, kWaveRecordSize> out)
 {
     uint8_t* p = out.data();
-    Put16(p + kOffKind, r.Kind);
+    PutLeInt16(p + kOffKind, r.Kind);
     p[kOffFlag] = r.Flag;
     std::memcpy(p + kOffReserved1, r.Reserved1.data(), kReserved1Size);
     std::memcpy(p + kOffName, r.Name.data(), kRecordNameSize);
-    Put32(p + kOffYear, r.CaptureDate.Year);
+    PutLeInt32(p + kOffYear, r.CaptureDate.Year);
     p[kOffDay] = r.CaptureDate.Day;
     p[kOffMonth] = r.CaptureDate.Month;
     p[kOffMinute] = r.CaptureTime.Minute;
@@ -51,9 +22,9 @@ void EncodeWaveRecord(const TWaveRecord& r, std::span<uint8_t, kWaveRecordSize> 
     p[kOffHundredths] = r.CaptureTime.Hundredths;
     p[kOffSecond] = r.CaptureTime.Second;
     std::memcpy(p + kOffReserved2, r.Reserved2.data(), kReserved2Size);
-    Put32(p + kOffLevelCount, r.LevelCount);
+    PutLeInt32(p + kOffLevelCount, r.LevelCount);
     for (int32_t i = 0; i < kMaxLevels; ++i)
-        Put32(p + kOffDurations + 4 * static_cast<size_t>(i), r.Durations[static_cast<size_t>(i)]);
+        PutLeInt32(p + kOffDurations + 4 * static_cast<size_t>(i), r.Durations[static_cast<size_t>(i)]);
 }
 
 WaveRecordBytes EncodeWaveRecord(const TWaveRecord& record)
@@ -67,11 +38,11 @@ TWaveRecord DecodeWaveRecord(std::span<const uint8_t, kWaveRecordSize> in)
 {
     const uint8_t* p = in.data();
     TWaveRecord r;
-    r.Kind = Get16(p + kOffKind);
+    r.Kind = GetLeInt16(p + kOffKind);
     r.Flag = p[kOffFlag];
     std::memcpy(r.Reserved1.data(), p + kOffReserved1, kReserved1Size);
     std::memcpy(r.Name.data(), p + kOffName, kRecordNameSize);
-    r.CaptureDate.Year = Get32(p + kOffYear);
+    r.CaptureDate.Year = GetLeInt32(p + kOffYear);
     r.CaptureDate.Day = p[kOffDay];
     r.CaptureDate.Month = p[kOffMonth];
     r.CaptureTime.Minute = p[kOffMinute];
@@ -79,9 +50,9 @@ TWaveRecord DecodeWaveRecord(std::span<const uint8_t, kWaveRecordSize> in)
     r.CaptureTime.Hundredths = p[kOffHundredths];
     r.CaptureTime.Second = p[kOffSecond];
     std::memcpy(r.Reserved2.data(), p + kOffReserved2, kReserved2Size);
-    r.LevelCount = Get32(p + kOffLevelCount);
+    r.LevelCount = GetLeInt32(p + kOffLevelCount);
     for (int32_t i = 0; i < kMaxLevels; ++i)
-        r.Durations[static_cast<size_t>(i)] = Get32(p + kOffDurations + 4 * static_cast<size_t>(i));
+        r.Durations[static_cast<size_t>(i)] = GetLeInt32(p + kOffDurations + 4 * static_cast<size_t>(i));
     return r;
 }
 

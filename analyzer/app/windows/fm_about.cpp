@@ -19,7 +19,7 @@ TfmAbout::TfmAbout(IWindowServices& services, QWidget* parent)
 {
     InitWindowResources();
     setObjectName("fmAbout");
-    setWindowTitle("Velmora");
+    setWindowTitle(ProductCaption());
     picture_.load(QStringLiteral(":/windows/about.png"));
     setFixedSize(kAboutWidth, kAboutHeight);
     setMouseTracking(true);

@@ -59,8 +59,7 @@ bool TfmMain::ListenForCaptures(const std::string& dir)
     // in the language the window speaks by then; standard error keeps English.
     std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), result.error.c_str());
     QTimer::singleShot(0, this, [this, reason = result.reason] {
-        services_.ShowMessage(QString::fromStdString(CannotReceiveCapturesNotice(Texts, reason)),
-                              QString::fromLatin1(kAnalyzerTitle));
+        services_.ShowMessage(QString::fromStdString(CannotReceiveCapturesNotice(Texts, reason)), ProductCaption());
     });
     return false;
 }

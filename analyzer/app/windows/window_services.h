@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bus_contract.h"
 #include "platform/clock.h"
 #include "platform/file_dialog_request.h"
 
@@ -18,9 +19,11 @@ class QWidget;
 
 namespace velmora {
 
-// The caption of the analyzer's message boxes and its application name: the
-// product title.
-inline QString ProductCaption() { return QStringLiteral("Velmora"); }
+// The caption of the analyzer's message boxes, its about box and its
+// application name: the product title. That is the main window's title too,
+// by which other programs find the analyzer on the bus, so it is the bus
+// title and not a second spelling of it.
+inline QString ProductCaption() { return QString::fromUtf8(kAnalyzerTitle); }
 
 // The icon of a Yes/No question: each question names its own.
 enum class TQuestionIcon { Question, Warning };

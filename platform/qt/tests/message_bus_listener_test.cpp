@@ -15,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/bus_contract.h"
 #include "platform/qt/message_bus_listener.h"
 #include "platform/tests/child_process.h"
 #include "platform/tests/scratch_folder.h"
@@ -54,7 +55,7 @@ protected:
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
-        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s/Tandrel", dir.c_str());
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s/%s", dir.c_str(), kTesterTitle);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
         ::close(fd);
         return -1;
@@ -67,7 +68,7 @@ protected:
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un addr{};
             addr.sun_family = AF_UNIX;
-            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s/Tandrel", dir.c_str());
+            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s/%s", dir.c_str(), kTesterTitle);
             if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
             ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
             ::shutdown(fd, SHUT_WR);
@@ -91,9 +92,9 @@ TEST_F(BusListener, HandsFramesToTheHandlerAndDropsMalformedOnes)
         got.push_back(f);
         return int64_t{5};
     });
-    ASSERT_EQ(listener.Listen("Tandrel", dir).status, BusListenStatus::kListening);
+    ASSERT_EQ(listener.Listen(kTesterTitle, dir).status, BusListenStatus::kListening);
 
-    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, "Tandrel", 3, Bytes{1, 2}, 77); }), 5);
+    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, kTesterTitle, 3, Bytes{1, 2}, 77); }), 5);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].senderId, 77u);
     EXPECT_EQ(got[0].data, (Bytes{1, 2}));
@@ -113,10 +114,10 @@ TEST_F(BusListener, HandsFramesToTheHandlerAndDropsMalformedOnes)
 
     // A second instance finds this one; closing frees the name.
     MessageBusListener second([](const BusFrame&) { return int64_t{0}; });
-    EXPECT_EQ(second.Listen("Tandrel", dir).status, BusListenStatus::kAlreadyRunning);
+    EXPECT_EQ(second.Listen(kTesterTitle, dir).status, BusListenStatus::kAlreadyRunning);
     listener.Close();
-    EXPECT_FALSE(BusWindowExists(dir, "Tandrel"));
-    EXPECT_EQ(second.Listen("Tandrel", dir).status, BusListenStatus::kListening);
+    EXPECT_FALSE(BusWindowExists(dir, kTesterTitle));
+    EXPECT_EQ(second.Listen(kTesterTitle, dir).status, BusListenStatus::kListening);
 }
 
 // The window thread is held (the event loop does not run) while senders
@@ -131,7 +132,7 @@ TEST_F(BusListener, AfterAHeldThreadOnlyFramesWhoseSenderWaitsAreHandledInTheOrd
         handled.push_back(f.dwData);
         return int64_t{f.dwData};
     });
-    ASSERT_EQ(listener.Listen("Tandrel", dir).status, BusListenStatus::kListening);
+    ASSERT_EQ(listener.Listen(kTesterTitle, dir).status, BusListenStatus::kListening);
 
     const Bytes halfFrame = *EncodeBusFrame(BusFrame{kBusCopyData, 1, 3, Bytes(100, 3)});
     const size_t half = halfFrame.size() / 2;
@@ -141,7 +142,7 @@ TEST_F(BusListener, AfterAHeldThreadOnlyFramesWhoseSenderWaitsAreHandledInTheOrd
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
-        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s/Tandrel", dir.c_str());
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s/%s", dir.c_str(), kTesterTitle);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return int64_t{-1};
         (void)::send(fd, halfFrame.data(), half, MSG_NOSIGNAL);
         go.wait();
@@ -165,7 +166,7 @@ TEST_F(BusListener, AfterAHeldThreadOnlyFramesWhoseSenderWaitsAreHandledInTheOrd
             raw = std::async(std::launch::async, std::move(halfSent));
         else
             sent.push_back(std::async(std::launch::async, [&, s] {
-                return SendCopyData(dir, "Tandrel", s.id, Bytes(100, 1), 9, s.timeoutMs);
+                return SendCopyData(dir, kTesterTitle, s.id, Bytes(100, 1), 9, s.timeoutMs);
             }));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));  // one after the other
     }
@@ -197,10 +198,10 @@ TEST_F(BusListener, AConnectionThatHoldsUpTheFramesBehindItIsClosed)
         return int64_t{0};
     });
     listener.SetConnectionTimeout(5000);  // longer than the sender waits
-    ASSERT_EQ(listener.Listen("Tandrel", dir).status, BusListenStatus::kListening);
+    ASSERT_EQ(listener.Listen(kTesterTitle, dir).status, BusListenStatus::kListening);
     const int idle = IdleConnection();
     ASSERT_GE(idle, 0);
-    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, "Tandrel", 7, Bytes(4), 1, 1000); }), 0);
+    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, kTesterTitle, 7, Bytes(4), 1, 1000); }), 0);
     char byte;
     EXPECT_EQ(::recv(idle, &byte, 1, MSG_DONTWAIT), 0) << "the connection ahead was not closed";
     const Bytes late = *EncodeBusFrame(BusFrame{kBusCopyData, 1, 8, Bytes(4)});
@@ -217,11 +218,11 @@ TEST_F(BusListener, HandlerRunsWhileAModalDialogIsOpen)
         ++calls;
         return int64_t{0};
     });
-    ASSERT_EQ(listener.Listen("Tandrel", dir).status, BusListenStatus::kListening);
+    ASSERT_EQ(listener.Listen(kTesterTitle, dir).status, BusListenStatus::kListening);
     QDialog dialog;
     std::future<std::optional<int64_t>> sent;
     QTimer::singleShot(0, [&] {
-        sent = std::async(std::launch::async, [&] { return SendCopyData(dir, "Tandrel", 0, Bytes(100), 1); });
+        sent = std::async(std::launch::async, [&] { return SendCopyData(dir, kTesterTitle, 0, Bytes(100), 1); });
     });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -239,7 +240,7 @@ TEST_F(BusListener, AFloodKeepsABoundedNumberOfConnectionsAndTheBusStillAnswers)
     int calls = 0;
     MessageBusListener listener([&](const BusFrame&) { return int64_t{++calls}; });
     listener.SetConnectionTimeout(300);
-    ASSERT_EQ(listener.Listen("Tandrel", dir).status, BusListenStatus::kListening);
+    ASSERT_EQ(listener.Listen(kTesterTitle, dir).status, BusListenStatus::kListening);
 
     // Far more idle peers than it keeps: each new one takes the place of the
     // oldest, so a sender arriving now is still served.
@@ -251,7 +252,7 @@ TEST_F(BusListener, AFloodKeepsABoundedNumberOfConnectionsAndTheBusStillAnswers)
         EXPECT_LE(listener.ConnectionCount(), kBusMaxConnections);
     }
     EXPECT_GT(idle.size(), 2 * kBusMaxConnections);
-    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, "Tandrel", 0, Bytes(100), 1); }), 1);
+    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, kTesterTitle, 0, Bytes(100), 1); }), 1);
 
     // Peers that never finish are closed by their deadline at the latest.
     const auto allClosed = [&] {
@@ -269,7 +270,7 @@ TEST_F(BusListener, AFloodKeepsABoundedNumberOfConnectionsAndTheBusStillAnswers)
 TEST_F(BusListener, AFullDescriptorTableShedsWaitingConnectionsInsteadOfSpinning)
 {
     MessageBusListener listener([](const BusFrame&) { return int64_t{3}; });
-    ASSERT_EQ(listener.Listen("Tandrel", dir).status, BusListenStatus::kListening);
+    ASSERT_EQ(listener.Listen(kTesterTitle, dir).status, BusListenStatus::kListening);
     std::vector<int> waiting;
     for (int i = 0; i < 5; ++i) waiting.push_back(IdleConnection());
     ASSERT_EQ(std::count(waiting.begin(), waiting.end(), -1), 0);
@@ -297,7 +298,7 @@ TEST_F(BusListener, AFullDescriptorTableShedsWaitingConnectionsInsteadOfSpinning
     EXPECT_TRUE(allShed) << "connections stayed in the queue while no descriptor was free";
     for (const int fd : waiting) ::close(fd);
 
-    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, "Tandrel", 0, Bytes(10), 1); }), 3);
+    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, kTesterTitle, 0, Bytes(10), 1); }), 3);
 }
 
 TEST_F(BusListener, APeerOfAnotherUserIsNeitherReadNorAnswered)
@@ -308,7 +309,7 @@ TEST_F(BusListener, APeerOfAnotherUserIsNeitherReadNorAnswered)
         ++calls;
         return int64_t{1};
     });
-    const BusListenResult listening = listener.Listen("Tandrel", dir);
+    const BusListenResult listening = listener.Listen(kTesterTitle, dir);
     ASSERT_EQ(listening.status, BusListenStatus::kListening);
     // Opened to everybody behind the listener's back; its own check must hold.
     ::chmod(dir.c_str(), 0711);
@@ -333,7 +334,7 @@ TEST_F(BusListener, APeerOfAnotherUserIsNeitherReadNorAnswered)
     EXPECT_EQ(code, 0) << "the other user's peer was answered (1) or could not try (100, 101)";
     EXPECT_EQ(calls, 0);
     ::chmod(dir.c_str(), 0700);
-    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, "Tandrel", 0, Bytes(10), 1); }), 1);
+    EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, kTesterTitle, 0, Bytes(10), 1); }), 1);
     EXPECT_EQ(calls, 1);
 }
 

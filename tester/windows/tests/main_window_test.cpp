@@ -134,7 +134,7 @@ TEST_F(TandrelWindow, DeleteAsksAndFreesTheSlotForTheNextKey)
 // it says why in its own Chinese (standard error has the English).
 TEST_F(TandrelWindow, ASecondTesterOrAnUnsafeBusSaysSoOnceTheLoopRuns)
 {
-    const QString socket = QString::fromStdString(services.busDir + "/Tandrel");
+    const QString socket = QString::fromStdString(services.busDir + "/" + kTesterTitle);
     const QString folder = QString::fromStdString(services.busDir);
     {
         TesterServices firstServices = services;

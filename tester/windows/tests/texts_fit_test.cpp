@@ -144,7 +144,7 @@ TEST_F(TesterTextsFit, EveryWindowShowsItsWholeTexts)
 // every reason the bus gives, with the paths a user meets.
 TEST(TesterBusNoticeFits, EveryReasonShowsWholeInItsBox)
 {
-    for (const BusReason& reason : BusReasonSamples("Tandrel")) {
+    for (const BusReason& reason : BusReasonSamples(kTesterTitle)) {
         const QString text = QString::fromStdString(CannotReceiveCodesNotice(reason));
         const auto box = DesktopBoxes::MakeBox(QMessageBox::Critical, nullptr, QStringLiteral("Tandrel"), text);
         EXPECT_EQ(MessageBoxTextCut(*box).toStdString(), "") << text.toStdString();

@@ -262,25 +262,26 @@ TEST_F(MainRoad, AWindowThatCannotReceiveCapturesSaysWhyInItsLanguageOnceTheLoop
         std::filesystem::create_directories(bus);
         ::chmod(bus.c_str(), 0777);
     };
-    const auto taken = [&](const std::string& bus) { first.Listen("Velmora", bus); };
+    const auto taken = [&](const std::string& bus) { first.Listen(kAnalyzerTitle, bus); };
     struct Case {
         const char* name;
         std::function<void(const std::string& bus)> prepare;
         int language;
         const char* opening;
         const char* before;  // the bus folder's path between these two
-        const char* after;
+        std::string after;
     };
+    const std::string socket = std::string("/") + kAnalyzerTitle;
     const Case cases[] = {
         {"open, Chinese", openToOthers, 0, "不能接收其他程序发来的波形：", "消息总线文件夹 ", " 对其他用户开放（权限 0777）"},
         {"open, Traditional Chinese", openToOthers, 1, "不能接收其他程序發來的波形：", "消息總線文件夾 ",
          " 對其他用戶開放（權限 0777）"},
         {"open, English", openToOthers, 2, "Cannot receive captures from other programs: ", "the message bus folder ",
          " is open to other users (mode 0777)"},
-        {"taken, Chinese", taken, 0, "不能接收其他程序发来的波形：", "另一个程序已在 ", "/Velmora 上接收消息"},
-        {"taken, Traditional Chinese", taken, 1, "不能接收其他程序發來的波形：", "另一個程序已在 ", "/Velmora 上接收消息"},
+        {"taken, Chinese", taken, 0, "不能接收其他程序发来的波形：", "另一个程序已在 ", socket + " 上接收消息"},
+        {"taken, Traditional Chinese", taken, 1, "不能接收其他程序發來的波形：", "另一個程序已在 ", socket + " 上接收消息"},
         {"taken, English", taken, 2, "Cannot receive captures from other programs: ", "another program already listens on ",
-         "/Velmora"},
+         socket},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -294,7 +295,7 @@ TEST_F(MainRoad, AWindowThatCannotReceiveCapturesSaysWhyInItsLanguageOnceTheLoop
         emit main.cmbLanguage->activated(c.language);
         QCoreApplication::processEvents();
         EXPECT_EQ(services.messages, QStringList{QString::fromUtf8(c.opening) + QString::fromUtf8(c.before) +
-                                                 QString::fromStdString(bus) + QString::fromUtf8(c.after)});
+                                                 QString::fromStdString(bus) + QString::fromStdString(c.after)});
         first.Close();
     }
 }

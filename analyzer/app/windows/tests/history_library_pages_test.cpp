@@ -296,7 +296,7 @@ TEST_F(RecordPages, DeleteAllAsksFirstAndEmptiesOnlyOnYes)
             main.SyncLibraryList();
             (main.*c.button)->click();
             EXPECT_EQ(services.questions, QStringList{QString::fromUtf8("你确实要删除全部记录?")});
-            EXPECT_EQ(services.questionCaptions, QStringList{QStringLiteral("Velmora")});
+            EXPECT_EQ(services.questionCaptions, QStringList{ProductCaption()});
             // Emptying a whole store is asked with the warning icon.
             EXPECT_EQ(services.questionIcons, std::vector<TQuestionIcon>{TQuestionIcon::Warning});
             EXPECT_EQ((main.*c.store).size(), yes ? 0u : 3 * kWaveRecordSize);
@@ -311,11 +311,11 @@ TEST(QuestionBox, ShowsTheIconItIsAskedWith)
     const std::pair<TQuestionIcon, QMessageBox::Icon> cases[] = {{TQuestionIcon::Question, QMessageBox::Question},
                                                                  {TQuestionIcon::Warning, QMessageBox::Warning}};
     for (const auto& [asked, shown] : cases) {
-        const std::unique_ptr<QMessageBox> box = MakeQuestionBox("q?", "Velmora", asked);
+        const std::unique_ptr<QMessageBox> box = MakeQuestionBox("q?", ProductCaption(), asked);
         EXPECT_EQ(box->icon(), shown);
         EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
-        EXPECT_EQ(box->windowTitle(), "Velmora");
+        EXPECT_EQ(box->windowTitle(), ProductCaption());
     }
 }
 

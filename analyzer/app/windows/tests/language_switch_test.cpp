@@ -24,6 +24,7 @@
 #include "analyzer/app/windows/result_lists.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "fm_main_fakes.h"
+#include "platform/bus_contract.h"
 #include "platform/text_codec.h"
 #include "tools/board_frames/board_frames.h"
 
@@ -157,7 +158,7 @@ TEST_F(LanguageSwitch, EnglishAndBackReachEveryKindOfControl)
     EXPECT_NE(main.WaveView->Bitmap(), before) << "the lane headers are redrawn in the new texts";
     main.WaveView->PreparePopupMenu1(1);
     EXPECT_EQ(main.WaveView->PopupMenu1->Caption1->text(), "Lane2");
-    EXPECT_EQ(main.windowTitle(), "Velmora");
+    EXPECT_EQ(main.windowTitle(), kAnalyzerTitle);
     // The file page's folder label keeps showing the folder, not the file's placeholder "/home".
     EXPECT_EQ(Shown(main, "Label1"), main.FileBrowser->Folder());
 

@@ -38,6 +38,7 @@
 #include "analyzer/app/windows/window_services.h"
 #include "analyzer/decode/ir_decoder.h"
 #include "fm_main_fakes.h"
+#include "platform/bus_contract.h"
 #include "platform/qt/desktop_boxes.h"
 #include "platform/qt/qpainter_canvas.h"
 #include "platform/qt/tests/message_box_fit.h"
@@ -295,7 +296,7 @@ TEST_P(TextsFit, TheNoticeOfKeptFilesFitsItsBox)
 // the bus gives, in the window's language.
 TEST_P(TextsFit, TheBusNoticeShowsWholeInItsBox)
 {
-    for (const BusReason& reason : BusReasonSamples("Velmora")) {
+    for (const BusReason& reason : BusReasonSamples(kAnalyzerTitle)) {
         const QString text = Q(CannotReceiveCapturesNotice(main->Texts, reason));
         const auto box = DesktopBoxes::MakeBox(QMessageBox::Information, nullptr, ProductCaption(), text);
         EXPECT_EQ(MessageBoxTextCut(*box).toStdString(), "") << text.toStdString();
