@@ -17,7 +17,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace velmora {
+namespace velmora::test {
 
 namespace {
 
@@ -191,4 +191,4 @@ long long CpuTicks(pid_t pid)
     return utime < 0 || stime < 0 ? -1 : utime + stime;
 }
 
-}  // namespace velmora
+}  // namespace velmora::test

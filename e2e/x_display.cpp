@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-namespace velmora {
+namespace velmora::test {
 
 using namespace std::chrono_literals;
 
@@ -143,4 +143,4 @@ std::optional<XWindowPlace> FindXWindow(const XDisplay& display, const std::stri
     return place;
 }
 
-}  // namespace velmora
+}  // namespace velmora::test

@@ -20,6 +20,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 using namespace std::chrono_literals;
 
 // Generous for the sanitizer build; a program that waits on a box never ends.

@@ -14,6 +14,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 using namespace std::chrono_literals;
 
 TEST(StuckWindowThread, ASecondSigtermSecondsLaterEndsVelmora)

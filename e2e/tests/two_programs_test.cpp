@@ -25,6 +25,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 using namespace std::chrono_literals;
 
 // Generous: the same test runs under the sanitizers on a busy machine.

@@ -17,6 +17,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 namespace fs = std::filesystem;
 
 class AtomicFile : public ::testing::Test {

@@ -19,7 +19,7 @@
 
 #include "platform/tests/child_process.h"
 
-namespace velmora {
+namespace velmora::test {
 
 class SecondUserTrap {
 public:
@@ -100,4 +100,4 @@ private:
     int done_ = -1;
 };
 
-}  // namespace velmora
+}  // namespace velmora::test
