@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "e2e/program_rig.h"
+#include "e2e/rig_fixture.h"
 #include "platform/bus_contract.h"
 
 namespace velmora {
@@ -27,13 +28,12 @@ using namespace std::chrono_literals;
 constexpr auto kStart = 20s;
 constexpr auto kEnd = 10s;
 
-class SignalOnFailedClose : public ::testing::Test {
+class SignalOnFailedClose : public RigTest {
 protected:
     void SetUp() override
     {
-        const std::string missing = BuiltPrograms::Find().Missing();
-        if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
-        ASSERT_EQ(rig.SetupError(), "");
+        RigTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         if (::geteuid() == 0) {
             ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
         }
@@ -67,7 +67,6 @@ protected:
         EXPECT_EQ(*code, 1) << rig.Logs();
     }
 
-    ProgramRig rig;
 };
 
 TEST_F(SignalOnFailedClose, VelmoraTriesEachFileOnceAndEnds)
