@@ -2,12 +2,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,15 +15,17 @@
 #include <fstream>
 #include <sstream>
 
-namespace velmora {
+#include "platform/tests/child_process.h"
+
+namespace velmora::test {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // The flooder's body, in the forked child: nothing but system calls.
-[[noreturn]] void Flood(const sockaddr_un& addr, int perProcess, std::chrono::milliseconds spread,
-                        std::chrono::milliseconds limit, int report, int stop)
+int Flood(const sockaddr_un& addr, int perProcess, std::chrono::milliseconds spread,
+          std::chrono::milliseconds limit, int report, int stop)
 {
     rlimit files{};
     ::getrlimit(RLIMIT_NOFILE, &files);
@@ -61,7 +61,7 @@ using Clock = std::chrono::steady_clock;
     char byte;
     while (::read(stop, &byte, 1) > 0) {
     }
-    ::_exit(0);
+    return 0;
 }
 
 }  // namespace
@@ -88,19 +88,18 @@ bool BusFlood::Start(const std::string& path, int processes, int perProcess, std
             *error = std::string("pipe: ") + std::strerror(errno);
             return false;
         }
-        const pid_t pid = ::fork();
-        if (pid < 0) {
-            *error = std::string("fork: ") + std::strerror(errno);
-            return false;
-        }
-        if (pid == 0) {
+        const pid_t pid = ForkChild([&] {
             ::close(report[0]);
             ::close(stop[1]);
             for (const Flooder& f : flooders_) {
                 ::close(f.report);
                 ::close(f.stop);
             }
-            Flood(addr, perProcess, spread, limit, report[1], stop[0]);
+            return Flood(addr, perProcess, spread, limit, report[1], stop[0]);
+        });
+        if (pid < 0) {
+            *error = std::string("fork: ") + std::strerror(errno);
+            return false;
         }
         ::close(report[1]);
         ::close(stop[0]);
@@ -136,14 +135,7 @@ void BusFlood::Stop()
         ::close(f.stop);
         ::close(f.report);
     }
-    for (Flooder& f : flooders_) {
-        int status = 0;
-        for (int i = 0; i < 500 && ::waitpid(f.pid, &status, WNOHANG) == 0; ++i) ::usleep(10000);
-        if (::waitpid(f.pid, &status, WNOHANG) == 0) {
-            ::kill(f.pid, SIGKILL);
-            ::waitpid(f.pid, &status, 0);
-        }
-    }
+    for (const Flooder& f : flooders_) WaitChild(f.pid, std::chrono::seconds(5));
     flooders_.clear();
 }
 
@@ -191,4 +183,4 @@ long long CpuTicks(pid_t pid)
     return utime < 0 || stime < 0 ? -1 : utime + stime;
 }
 
-}  // namespace velmora
+}  // namespace velmora::test

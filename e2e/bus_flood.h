@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora {
+namespace velmora::test {
 
 class BusFlood {
 public:
@@ -50,4 +50,4 @@ long OpenDescriptors(pid_t pid);
 // CPU time (user and system) the process has used, in clock ticks; -1 when unknown.
 long long CpuTicks(pid_t pid);
 
-}  // namespace velmora
+}  // namespace velmora::test

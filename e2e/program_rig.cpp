@@ -17,7 +17,7 @@
 #include "tester/core/key_grid.h"
 #include "tester/core/text_field.h"
 
-namespace velmora {
+namespace velmora::test {
 
 namespace fs = std::filesystem;
 
@@ -269,4 +269,4 @@ std::string ProgramRig::Logs() const
     return out.str();
 }
 
-}  // namespace velmora
+}  // namespace velmora::test

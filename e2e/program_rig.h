@@ -13,7 +13,7 @@
 #include "platform/tests/scratch_folder.h"
 #include "tester/core/ir_info.h"
 
-namespace velmora {
+namespace velmora::test {
 
 // The built programs; empty when the build did not make them.
 struct BuiltPrograms {
@@ -119,4 +119,4 @@ private:
     int user_ = -1;
 };
 
-}  // namespace velmora
+}  // namespace velmora::test

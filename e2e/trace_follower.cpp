@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <thread>
 
-namespace velmora {
+namespace velmora::test {
 
 bool TraceFollower::ReadMore()
 {
@@ -52,4 +52,4 @@ std::optional<TraceEvent> ParseTraceEvent(const std::string& line)
     return event;
 }
 
-}  // namespace velmora
+}  // namespace velmora::test

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace velmora {
+namespace velmora::test {
 
 class TraceFollower {
 public:
@@ -33,4 +33,4 @@ struct TraceEvent {
 };
 std::optional<TraceEvent> ParseTraceEvent(const std::string& line);
 
-}  // namespace velmora
+}  // namespace velmora::test

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-namespace velmora {
+namespace velmora::test {
 
 using namespace std::chrono_literals;
 
@@ -149,4 +149,4 @@ std::optional<XWindowPlace> FindXWindow(const XDisplay& display, const std::stri
     return place;
 }
 
-}  // namespace velmora
+}  // namespace velmora::test

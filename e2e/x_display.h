@@ -12,7 +12,7 @@
 
 #include "platform/tests/child_process.h"
 
-namespace velmora {
+namespace velmora::test {
 
 // The first of `names` that is not on PATH; empty when all are there.
 std::string MissingProgram(const std::vector<std::string>& names);
@@ -62,4 +62,4 @@ struct XWindowPlace {
 // The first visible window named exactly `title`; nullopt while there is none.
 std::optional<XWindowPlace> FindXWindow(const XDisplay& display, const std::string& title);
 
-}  // namespace velmora
+}  // namespace velmora::test

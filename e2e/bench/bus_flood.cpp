@@ -26,6 +26,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 

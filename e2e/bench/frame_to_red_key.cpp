@@ -18,6 +18,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 using namespace std::chrono_literals;
 
 constexpr int kKeys = 80;

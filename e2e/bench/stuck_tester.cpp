@@ -35,6 +35,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 

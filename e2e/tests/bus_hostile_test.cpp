@@ -16,6 +16,7 @@
 #include "analyzer/app/core/capture_file.h"
 #include "e2e/bus_flood.h"
 #include "e2e/program_rig.h"
+#include "e2e/rig_fixture.h"
 #include "e2e/trace_follower.h"
 #include "platform/bus_contract.h"
 #include "platform/message_bus.h"
@@ -26,6 +27,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -40,13 +42,12 @@ std::string ReadAll(const std::string& path)
     return out.str();
 }
 
-class HostileBus : public ::testing::Test {
+class HostileBus : public RigTest {
 protected:
     void SetUp() override
     {
-        const std::string missing = BuiltPrograms::Find().Missing();
-        if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
-        ASSERT_EQ(rig.SetupError(), "");
+        RigTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         const std::vector<int32_t> d = Upd6121Durations(static_cast<uint16_t>(kKey.customCode),
                                                         static_cast<uint8_t>(kKey.keyCode));
         TWaveRecord record;
@@ -92,7 +93,6 @@ protected:
         return true;
     }
 
-    ProgramRig rig;
     std::string wir = rig.Root() + "/key.wir";
     std::string layout = rig.Root() + "/one.cod";
     std::string tracePath = rig.Root() + "/trace";

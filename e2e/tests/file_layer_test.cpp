@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "e2e/program_rig.h"
+#include "e2e/rig_fixture.h"
 #include "platform/atomic_file.h"
 #include "platform/bus_contract.h"
 #include "platform/message_bus.h"
@@ -20,6 +21,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -55,14 +57,8 @@ std::vector<std::string> Temporaries(const std::string& dir)
     return names;
 }
 
-class FileLayer : public ::testing::Test {
+class FileLayer : public ProgramsTest {
 protected:
-    void SetUp() override
-    {
-        const std::string missing = BuiltPrograms::Find().Missing();
-        if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
-    }
-
     // An empty message answered: the window thread is not stuck.
     static void ExpectAnswers(const ProgramRig& rig, const std::string& title)
     {

@@ -23,6 +23,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 using namespace std::chrono_literals;
 
 constexpr auto kStartWait = 20s;  // the sanitizer build on a busy machine

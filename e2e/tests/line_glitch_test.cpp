@@ -11,6 +11,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 using namespace std::chrono_literals;
 
 constexpr auto kWait = 20s;

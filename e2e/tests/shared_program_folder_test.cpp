@@ -14,6 +14,7 @@
 #include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/record_store.h"
 #include "e2e/program_rig.h"
+#include "e2e/rig_fixture.h"
 #include "platform/bus_contract.h"
 #include "tools/board_frames/board_frames.h"
 #include "tools/lzh_compress/lzh_compress.h"
@@ -21,6 +22,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 using namespace std::chrono_literals;
 
 constexpr auto kWait = 20s;
@@ -33,13 +35,12 @@ std::string Read(const std::string& path)
     return out.str();
 }
 
-class SharedProgramFolder : public ::testing::Test {
+class SharedProgramFolder : public RigTest {
 protected:
     void SetUp() override
     {
-        const std::string missing = BuiltPrograms::Find().Missing();
-        if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
-        ASSERT_EQ(rig.SetupError(), "");
+        RigTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         if (::geteuid() == 0) {
             ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
             ASSERT_EQ(::chown(rig.VelmoraDir().c_str(), kNobody, kNobody), 0);
@@ -75,7 +76,6 @@ protected:
         EXPECT_EQ(*code, 0) << rig.Logs();
     }
 
-    ProgramRig rig;
 };
 
 TEST_F(SharedProgramFolder, TheSecondVelmoraWritesNoneOfTheFilesAndAKilledFirstHoldsNothing)

@@ -15,24 +15,25 @@
 #include <sstream>
 
 #include "e2e/program_rig.h"
+#include "e2e/rig_fixture.h"
 #include "platform/bus_contract.h"
 
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 using namespace std::chrono_literals;
 
 // Generous for the sanitizer build; a program that waits on a box never ends.
 constexpr auto kStart = 20s;
 constexpr auto kEnd = 10s;
 
-class SignalOnFailedClose : public ::testing::Test {
+class SignalOnFailedClose : public RigTest {
 protected:
     void SetUp() override
     {
-        const std::string missing = BuiltPrograms::Find().Missing();
-        if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
-        ASSERT_EQ(rig.SetupError(), "");
+        RigTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         if (::geteuid() == 0) {
             ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
         }
@@ -66,7 +67,6 @@ protected:
         EXPECT_EQ(*code, 1) << rig.Logs();
     }
 
-    ProgramRig rig;
 };
 
 TEST_F(SignalOnFailedClose, VelmoraTriesEachFileOnceAndEnds)

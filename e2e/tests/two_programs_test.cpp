@@ -16,6 +16,7 @@
 #include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/record_store.h"
 #include "e2e/program_rig.h"
+#include "e2e/rig_fixture.h"
 #include "e2e/trace_follower.h"
 #include "platform/bus_contract.h"
 #include "platform/message_bus.h"
@@ -25,6 +26,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 using namespace std::chrono_literals;
 
 // Generous: the same test runs under the sanitizers on a busy machine.
@@ -36,13 +38,12 @@ constexpr auto kWait = 20s;
 const TaughtKey kFirstKey{0, "uPD6121G", 0xFF00, 0x12};
 const TaughtKey kSecondKey{1, "uPD6121G", 0xEF10, 0x45};
 
-class TwoPrograms : public ::testing::Test {
+class TwoPrograms : public RigTest {
 protected:
     void SetUp() override
     {
-        const std::string missing = BuiltPrograms::Find().Missing();
-        if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
-        ASSERT_EQ(rig.SetupError(), "");
+        RigTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         trace = std::make_unique<TraceFollower>(tracePath);
     }
 
@@ -153,7 +154,6 @@ protected:
         EXPECT_EQ(*code, 0) << rig.Logs();
     }
 
-    ProgramRig rig;
     std::string tracePath = rig.Root() + "/trace";
     std::unique_ptr<TraceFollower> trace;
 };

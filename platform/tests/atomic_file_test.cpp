@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +16,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 namespace fs = std::filesystem;
 
 class AtomicFile : public ::testing::Test {
@@ -306,20 +306,18 @@ TEST_F(AtomicFile, TheModeOfTheReplacedFileIsKept)
 TEST_F(AtomicFile, AFileSizeLimitFailsTheWriteInsteadOfKillingTheProcess)
 {
     Put("lib", "old");
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    const pid_t pid = ForkChild([&] {
         IgnoreFileSizeSignal();
         const rlimit limit{4096, 4096};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
         std::string error;
-        if (WriteFileAtomically(Path("lib"), Bytes(100000, 1), &error)) ::_exit(4);
-        ::_exit(error.find("File too large") != std::string::npos ? 0 : 5);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (WriteFileAtomically(Path("lib"), Bytes(100000, 1), &error)) return 4;
+        return error.find("File too large") != std::string::npos ? 0 : 5;
+    });
+    ASSERT_GE(pid, 0);
+    const std::optional<int> code = WaitChild(pid, std::chrono::seconds(10));
+    ASSERT_TRUE(code) << "the child was ended by a signal, or did not end";
+    EXPECT_EQ(*code, 0);
     EXPECT_EQ(Get("lib"), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"lib"});
 }

@@ -8,7 +8,7 @@
 
 #include "platform/bus_reason.h"
 
-namespace velmora {
+namespace velmora::test {
 
 inline std::vector<BusReason> BusReasonSamples(const std::string& title)
 {
@@ -27,4 +27,4 @@ inline std::vector<BusReason> BusReasonSamples(const std::string& title)
     return reasons;
 }
 
-}  // namespace velmora
+}  // namespace velmora::test

@@ -26,7 +26,7 @@
 
 extern char** environ;
 
-namespace velmora {
+namespace velmora::test {
 
 // The account a test drops to: nobody.
 inline constexpr uid_t kNobody = 65534;
@@ -439,4 +439,4 @@ inline void ChildProcess::Kill()
     stdout_ = -1;
 }
 
-}  // namespace velmora
+}  // namespace velmora::test

@@ -10,6 +10,7 @@
 namespace velmora {
 namespace {
 
+using test::ScratchFolder;
 using namespace std::literals;
 
 IniFile Parsed(std::string_view text, IniEncoding encoding = {})

@@ -21,6 +21,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 namespace fs = std::filesystem;
 
 class MessageBusSocket : public ::testing::Test {

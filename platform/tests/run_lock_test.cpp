@@ -15,6 +15,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora {
+namespace velmora::test {
 
 class ScratchFolder {
 public:
@@ -39,4 +39,4 @@ private:
     std::string path_;
 };
 
-}  // namespace velmora
+}  // namespace velmora::test

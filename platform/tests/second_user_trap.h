@@ -20,7 +20,7 @@
 #include "platform/bus_contract.h"
 #include "platform/tests/child_process.h"
 
-namespace velmora {
+namespace velmora::test {
 
 class SecondUserTrap {
 public:
@@ -101,4 +101,4 @@ private:
     int done_ = -1;
 };
 
-}  // namespace velmora
+}  // namespace velmora::test

@@ -16,6 +16,8 @@
 namespace velmora {
 namespace {
 
+using test::ScratchFolder;
+
 TEST(SerialDevicePath, MapsComNamesThroughTheEnvironment)
 {
     const std::map<std::string, std::string> env = {

@@ -12,6 +12,7 @@
 namespace velmora {
 namespace {
 
+using test::ScratchFolder;
 namespace fs = std::filesystem;
 
 std::vector<uint8_t> Wave(uint16_t channels, uint32_t rate, uint16_t bits, std::vector<uint8_t> samples)

@@ -8,7 +8,7 @@
 
 #include "analyzer/decode/ir_decoder.h"
 
-namespace velmora {
+namespace velmora::test {
 
 inline constexpr int32_t kUntouched = 0x5A5A5A5A;
 
@@ -53,4 +53,4 @@ inline Rendered RenderBytes(int method, int bitCount, const std::vector<int>& by
     return RenderBytes(d, method, bitCount, bytes, levelCount);
 }
 
-}  // namespace velmora
+}  // namespace velmora::test

@@ -9,6 +9,9 @@
 namespace velmora {
 namespace {
 
+using test::RenderBytes;
+using test::Rendered;
+
 struct MethodCase {
     int method;
     int bitCount;

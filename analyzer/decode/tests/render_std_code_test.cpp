@@ -11,6 +11,10 @@
 namespace velmora {
 namespace {
 
+using test::RenderBytes;
+using test::Rendered;
+using test::kUntouched;
+
 struct RenderCase {
     const char* what;
     int method;

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QString>
 
-namespace velmora {
+namespace velmora::test {
 
 // Empty when the box, shown on the screen, has room for all of its text in
 // its label (wrapped as the label wraps it); else what is short.
@@ -37,4 +37,4 @@ inline QString MessageBoxTextCut(QMessageBox& box)
     return cut;
 }
 
-}  // namespace velmora
+}  // namespace velmora::test

@@ -23,6 +23,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 namespace fs = std::filesystem;
 
 class BusListener : public ::testing::Test {

@@ -11,6 +11,8 @@
 namespace velmora {
 namespace {
 
+using test::ScratchFolder;
+
 TEST(CpuSpeedLine, DividesCountsByMillisecondsTimesAThousand)
 {
     EXPECT_EQ(CpuSpeedLine({0, 0}, {3000000000ull, 1000}), "CPU speed: 3000.00 MHz");

@@ -14,6 +14,9 @@
 namespace velmora {
 namespace {
 
+using test::RunAsNobody;
+using test::ScratchFolder;
+using test::kNobody;
 namespace fs = std::filesystem;
 
 TEST(PassCounter, IniBesideTheProgram)

@@ -16,6 +16,10 @@
 namespace velmora {
 namespace {
 
+using test::RunAsNobody;
+using test::ScratchFolder;
+using test::kNobody;
+
 std::vector<uint8_t> Noise(size_t n, unsigned seed)
 {
     std::mt19937 rng(seed);

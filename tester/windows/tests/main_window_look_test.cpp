@@ -18,6 +18,8 @@
 namespace velmora {
 namespace {
 
+using test::TesterFakes;
+
 class TandrelLook : public ::testing::Test, protected TesterFakes {
 protected:
     void SetUp() override

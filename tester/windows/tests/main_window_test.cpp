@@ -36,6 +36,9 @@
 namespace velmora {
 namespace {
 
+using test::FakeTrace;
+using test::ScratchFolder;
+using test::TesterFakes;
 namespace fs = std::filesystem;
 
 class TandrelWindow : public ::testing::Test, protected TesterFakes {

@@ -17,6 +17,8 @@ namespace {
 
 using test::ReadModal;
 using test::ShownModal;
+using test::ScratchFolder;
+using test::TesterFakes;
 
 QStringList Sorted(QStringList texts)
 {

@@ -11,7 +11,7 @@
 
 #include "tester/windows/tester_services.h"
 
-namespace velmora {
+namespace velmora::test {
 
 class FakePrompts : public TesterPrompts {
 public:
@@ -114,4 +114,4 @@ protected:
     FakePlayer player;
 };
 
-}  // namespace velmora
+}  // namespace velmora::test

@@ -11,6 +11,7 @@
 namespace velmora {
 namespace {
 
+using test::ScratchFolder;
 namespace fs = std::filesystem;
 
 long long NowNs()

@@ -27,6 +27,7 @@
 namespace velmora {
 namespace {
 
+using namespace velmora::test;
 namespace fs = std::filesystem;
 
 QString Describe(const QWidget& w)

@@ -13,6 +13,7 @@ namespace {
 
 using test::Capture;
 using test::ReadFixture;
+using test::ScratchFolder;
 
 TWaveRecord FixtureCapture()
 {

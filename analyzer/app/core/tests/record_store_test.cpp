@@ -12,6 +12,7 @@ namespace {
 
 using test::Capture;
 using test::ReadFixture;
+using test::ScratchFolder;
 
 TEST(HistoryStoreTest, FixtureOfThreeRecords)
 {

@@ -10,6 +10,7 @@
 namespace velmora {
 namespace {
 
+using test::ScratchFolder;
 namespace fs = std::filesystem;
 
 IniFile Parsed(std::string_view text)

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace velmora;
+using namespace velmora::test;
 
 // `range(0)`: 1 searches the standard formats automatically (the last one
 // matches least early), 0 decodes with the selected uPD6121G only.
@@ -43,4 +44,4 @@ BENCHMARK(BM_ApplyCapture)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return velmora::RunWindowBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return velmora::test::RunWindowBenchmarks(argc, argv); }

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace velmora;
+using namespace velmora::test;
 
 // A store of 500 formats with Chinese names, as a long-used file holds.
 void WriteFullStore(const QString& path)
@@ -59,4 +60,4 @@ BENCHMARK(BM_LoadAFormat)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return velmora::RunWindowBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return velmora::test::RunWindowBenchmarks(argc, argv); }

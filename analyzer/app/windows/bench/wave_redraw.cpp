@@ -39,4 +39,4 @@ BENCHMARK(BM_RedrawFourLanes)->Args({2, 0})->Args({560, 5})->Args({560, 11})->Un
 
 }  // namespace
 
-int main(int argc, char** argv) { return velmora::RunWindowBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return velmora::test::RunWindowBenchmarks(argc, argv); }

@@ -9,7 +9,7 @@
 
 #include "analyzer/app/windows/window_services.h"
 
-namespace velmora {
+namespace velmora::test {
 
 class SilentServices : public IWindowServices {
 public:
@@ -34,4 +34,4 @@ inline int RunWindowBenchmarks(int argc, char** argv)
     return 0;
 }
 
-}  // namespace velmora
+}  // namespace velmora::test

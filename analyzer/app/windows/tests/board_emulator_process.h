@@ -9,7 +9,7 @@
 
 #include "platform/tests/child_process.h"
 
-namespace velmora {
+namespace velmora::test {
 
 class TBoardEmulatorProcess {
 public:
@@ -35,4 +35,4 @@ private:
     std::string slave_;
 };
 
-}  // namespace velmora
+}  // namespace velmora::test

@@ -11,6 +11,8 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
+
 TEST(CaptureStamp, ASamplerCaptureTakesTheTimeOfTheServicesClock)
 {
     QTemporaryDir dir;

@@ -22,6 +22,8 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
+
 constexpr QRgb kPaper = 0xFF404040;  // what lies under an item before it is drawn
 
 QImage PaintListItem(const QComboBox& combo, int index, bool selected, QSize size = {96, 16})

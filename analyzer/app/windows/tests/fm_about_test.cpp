@@ -8,6 +8,8 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
+
 TEST(AboutBox, ClicksOpenTheLinkRowsAndCloseElsewhere)
 {
     struct Case {

@@ -9,7 +9,7 @@
 
 #include "analyzer/app/windows/window_services.h"
 
-namespace velmora {
+namespace velmora::test {
 
 class FakeServices : public IWindowServices {
 public:
@@ -65,4 +65,4 @@ public:
     std::vector<TQuestionIcon> questionIcons;
 };
 
-}  // namespace velmora
+}  // namespace velmora::test

@@ -21,6 +21,9 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
+using test::TBoardEmulatorProcess;
+
 // The board emulator on a pseudo-terminal named by VELMORA_COM3: the
 // sampling switch opens it, and every capture it sends ends as a list line
 // and a history record.

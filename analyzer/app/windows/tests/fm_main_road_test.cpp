@@ -38,6 +38,8 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
+
 // A window titled "Tandrel" on its own thread, so a sender blocked on the
 // answer is still served.
 class FakeTester {

@@ -28,6 +28,8 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
+
 class MainShell : public ::testing::Test {
 protected:
     QTemporaryDir dir;

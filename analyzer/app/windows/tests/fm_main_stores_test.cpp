@@ -22,6 +22,8 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
+
 class MainStores : public ::testing::Test {
 protected:
     std::string Folder() const { return dir.path().toStdString() + "/"; }

@@ -22,6 +22,8 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
+
 enum Tag { kLeadMark, kLeadSpace, kLeadTol, kZeroMark, kZeroSpace, kOneMark, kOneSpace, kBitTol, kName, kDivision };
 
 // A uPD6121G key press: custom code 0xFF00, key 0x12, sent as 00 FF 12 ED.

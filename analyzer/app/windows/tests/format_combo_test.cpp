@@ -19,6 +19,7 @@ namespace {
 
 using test::TextsPaintedBy;
 using test::TPaintedText;
+using test::FakeServices;
 
 std::pair<int, int> XY(QPoint p) { return {p.x(), p.y()}; }
 

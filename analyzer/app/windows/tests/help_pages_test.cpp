@@ -21,6 +21,7 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
 namespace fs = std::filesystem;
 
 const fs::path kProgramFolder = VELMORA_PROGRAM_FOLDER;

@@ -31,6 +31,8 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
+
 // A complete-enough English section and a Chinese one that lacks CheckBox1,
 // resBtnMaxHint and sMyRadioBox1.
 const char* const kEnglish = R"([English]

@@ -25,6 +25,8 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
+
 class TemplateExport : public ::testing::Test {
 protected:
     std::string Folder() const { return dir.path().toStdString() + "/"; }

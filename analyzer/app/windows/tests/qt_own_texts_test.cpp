@@ -16,6 +16,7 @@ namespace {
 
 using test::ReadModal;
 using test::ShownModal;
+using test::ScratchFolder;
 
 // What Qt's parts of the analyzer's boxes and dialogs read in each item of the
 // language list.

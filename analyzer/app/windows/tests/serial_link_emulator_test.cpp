@@ -14,6 +14,8 @@
 namespace velmora {
 namespace {
 
+using test::TBoardEmulatorProcess;
+
 // The board emulator on a pseudo-terminal, read through the real port.
 TEST(SerialLinkWithEmulator, CapturesOfAllThreeFrameTypesArriveThroughARealPort)
 {

@@ -17,6 +17,7 @@
 namespace velmora {
 namespace {
 
+using test::ScratchFolder;
 namespace fs = std::filesystem;
 
 // The message sender hands a capture file to a "Velmora" window listening on

@@ -31,6 +31,8 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
+
 std::string Flag(bool on) { return on ? "1" : "0"; }
 
 std::string Hex(TColor color)

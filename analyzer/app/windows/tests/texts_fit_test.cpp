@@ -47,6 +47,10 @@
 namespace velmora {
 namespace {
 
+using test::BusReasonSamples;
+using test::FakeServices;
+using test::MessageBoxTextCut;
+
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Where the paint routines put their texts, and in which font.

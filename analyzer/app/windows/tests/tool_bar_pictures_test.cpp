@@ -15,6 +15,8 @@
 namespace velmora {
 namespace {
 
+using test::FakeServices;
+
 QImage Comparable(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
 QImage Picture(const QIcon& icon, QIcon::State state = QIcon::Off)
