@@ -1,6 +1,10 @@
 # Build rules shared by every module. A module is a folder whose *.cpp files
-# form one library; its tests/, fuzz/ and bench/ folders are picked up here, so
-# adding a file never needs an edit of the build.
+# form one library, with its tests in tests/, its fuzz targets in fuzz/ and its
+# benchmarks in bench/. Each rule names its files: configure stops on a named
+# file that is missing and on a *.cpp that no rule names, so a file lost from
+# the tree, or added and never built, stops the build instead of silently
+# taking its tests with it. So do a resource named in a .qrc and a file placed
+# beside a program that are missing.
 
 # GCC 12 flags designated initializers that leave defaulted members out; that is their point.
 set(VELMORA_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
@@ -25,20 +29,73 @@ endif()
 # Where the shared data beside the project lies (real captures and the like).
 set(VELMORA_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared" CACHE PATH "Folder with the shared captures")
 
-# velmora_module(<target> [QT] [LIBS <libs...>])
-# Builds the *.cpp of the current folder into a static library.
-function(velmora_module target)
-  cmake_parse_arguments(M "QT" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(M_QT)
-    # Headers too, so moc sees a new Q_OBJECT header without a fresh build tree.
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+# velmora_named_files(<out-var> <folder> <files...>)
+# The files, relative to `folder`, as full paths. Stops configure when one of
+# them is missing; velmora_check_every_file_named later stops it for a file
+# that no rule names.
+function(velmora_named_files out folder)
+  set(named)
+  foreach(file ${ARGN})
+    set(path ${folder}/${file})
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "${path} is named in ${CMAKE_CURRENT_LIST_FILE} but missing")
+    endif()
+    list(APPEND named ${path})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY VELMORA_NAMED_FILES ${named})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_RULE_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
+  set(${out} ${named} PARENT_SCOPE)
+endfunction()
+
+# velmora_check_every_file_named(): after every rule, stops configure for a
+# *.cpp that no rule names, in a folder with rules or in its tests/, fuzz/,
+# bench/ and app/ folders.
+function(velmora_check_every_file_named)
+  get_property(named GLOBAL PROPERTY VELMORA_NAMED_FILES)
+  get_property(folders GLOBAL PROPERTY VELMORA_RULE_FOLDERS)
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder ${folders})
+    # CONFIGURE_DEPENDS: a file added later runs this check again.
+    file(GLOB present CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/tests/*.cpp ${folder}/fuzz/*.cpp
+      ${folder}/bench/*.cpp ${folder}/app/*.cpp)
+    foreach(path ${present})
+      if(NOT path IN_LIST named)
+        file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${path})
+        message(FATAL_ERROR "${shown} is built by no rule: name it in ${folder}/CMakeLists.txt")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# velmora_check_qrc(<qrc>): stops configure when the resource list, or a file
+# it names, is missing.
+function(velmora_check_qrc qrc)
+  if(NOT EXISTS ${qrc})
+    message(FATAL_ERROR "${qrc} is named in ${CMAKE_CURRENT_LIST_FILE} but missing")
   endif()
-  if(NOT srcs)
-    add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${M_LIBS})
-    return()
+  get_filename_component(dir ${qrc} DIRECTORY)
+  file(READ ${qrc} text)
+  string(REGEX MATCHALL "<file[^>]*>[^<]+</file>" entries "${text}")
+  foreach(entry ${entries})
+    string(REGEX REPLACE "<file[^>]*>([^<]+)</file>" "\\1" file "${entry}")
+    string(STRIP "${file}" file)
+    if(NOT EXISTS ${dir}/${file})
+      message(FATAL_ERROR "${dir}/${file}, named in ${qrc}, is missing")
+    endif()
+  endforeach()
+endfunction()
+
+# velmora_module(<target> [QT] SOURCES <files...> [LIBS <libs...>])
+# The named *.cpp of the current folder as a static library.
+function(velmora_module target)
+  cmake_parse_arguments(M "QT" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT M_SOURCES)
+    message(FATAL_ERROR "velmora_module(${target}) in ${CMAKE_CURRENT_LIST_FILE} names no SOURCES")
+  endif()
+  velmora_named_files(srcs ${CMAKE_CURRENT_SOURCE_DIR} ${M_SOURCES})
+  if(M_QT)
+    # Headers too, so moc sees a Q_OBJECT header that has no .cpp of its name.
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
   add_library(${target} STATIC ${srcs} ${headers})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -49,33 +106,54 @@ function(velmora_module target)
   endif()
 endfunction()
 
-# velmora_window_library(<target> [SOURCES <extra...>] LIBS <libs...>)
+# velmora_window_library(<target> SOURCES <files...> RESOURCES <qrc...> LIBS <libs...>)
 # The windows of one program as a library, so its tests drive the same code as
-# the program. Headers are listed too, so moc sees a new Q_OBJECT header
-# without a fresh build tree; .qrc files among the SOURCES are compiled in.
+# the program. Headers are listed too, so moc sees every Q_OBJECT header; the
+# resource lists are compiled in.
 function(velmora_window_library target)
-  cmake_parse_arguments(W "" "" "SOURCES;LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${target} STATIC ${srcs} ${W_SOURCES})
+  cmake_parse_arguments(W "" "" "SOURCES;RESOURCES;LIBS" ${ARGN})
+  velmora_named_files(srcs ${CMAKE_CURRENT_SOURCE_DIR} ${W_SOURCES})
+  foreach(qrc ${W_RESOURCES})
+    velmora_check_qrc(${qrc})
+  endforeach()
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${srcs} ${headers} ${W_RESOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
   target_link_libraries(${target} PUBLIC ${W_LIBS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
 endfunction()
 
-# velmora_program(<name> <sources...> LIBS <libs...>): one of the two programs.
+# velmora_program(<name> SOURCES <files...> [RESOURCES <qrc...>] LIBS <libs...>)
+# One of the two programs; its files lie in the app/ folder beside its windows.
 function(velmora_program name)
-  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
-  add_executable(${name} ${P_UNPARSED_ARGUMENTS})
+  cmake_parse_arguments(P "" "" "SOURCES;RESOURCES;LIBS" ${ARGN})
+  velmora_named_files(srcs ${CMAKE_CURRENT_SOURCE_DIR}/app ${P_SOURCES})
+  foreach(qrc ${P_RESOURCES})
+    velmora_check_qrc(${qrc})
+  endforeach()
+  add_executable(${name} ${srcs} ${P_RESOURCES})
   target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   set_target_properties(${name} PROPERTIES AUTORCC ON)
 endfunction()
 
+# velmora_tool(<name> SOURCES <files...> LIBS <libs...>): a program of tools/.
+function(velmora_tool name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  velmora_named_files(srcs ${CMAKE_CURRENT_SOURCE_DIR} ${T_SOURCES})
+  add_executable(${name} ${srcs})
+  target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+endfunction()
+
 # velmora_beside_program(<program> <file>): copies a file beside the built
 # program, and again whenever the file changes (a copy made only when the
-# program links would go stale).
+# program links would go stale). A missing file stops configure.
 function(velmora_beside_program program file)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "${file}, placed beside ${program} in ${CMAKE_CURRENT_LIST_FILE}, is missing")
+  endif()
   get_filename_component(name ${file} NAME)
   get_target_property(dir ${program} RUNTIME_OUTPUT_DIRECTORY)
   if(NOT dir)
@@ -88,16 +166,17 @@ function(velmora_beside_program program file)
   add_dependencies(${program} ${program}_beside_${name})
 endfunction()
 
-# velmora_tests(<target> [QT] [LIBS <libs...>] [TIMEOUT <s>])
-# One test program from tests/*.cpp. QT test programs bring their own main()
-# (tests/main.cpp) that creates the QApplication offscreen.
+# velmora_tests(<target> [QT] SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>])
+# One test program from the named files of tests/. QT test programs bring
+# their own main() (tests/main.cpp) that creates the QApplication offscreen.
+# The files are checked also where the tests are not built.
 function(velmora_tests target)
-  if(NOT VELMORA_TESTS)
-    return()
+  cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SOURCES)
+    message(FATAL_ERROR "velmora_tests(${target}) in ${CMAKE_CURRENT_LIST_FILE} names no SOURCES")
   endif()
-  cmake_parse_arguments(T "QT" "TIMEOUT" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(NOT srcs)
+  velmora_named_files(srcs ${CMAKE_CURRENT_SOURCE_DIR}/tests ${T_SOURCES})
+  if(NOT VELMORA_TESTS)
     return()
   endif()
   if(NOT T_TIMEOUT)
@@ -121,13 +200,15 @@ function(velmora_tests target)
     PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# velmora_fuzzers(LIBS <libs...>): one libFuzzer program per fuzz/*.cpp.
+# velmora_fuzzers(SOURCES <files...> LIBS <libs...>): one libFuzzer program
+# fuzz_<name> per named file of fuzz/. The files are checked also where the
+# fuzz targets are not built.
 function(velmora_fuzzers)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  velmora_named_files(srcs ${CMAKE_CURRENT_SOURCE_DIR}/fuzz ${F_SOURCES})
   if(NOT VELMORA_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
   foreach(src ${srcs})
     get_filename_component(name ${src} NAME_WE)
     add_executable(fuzz_${name} ${src})
@@ -138,13 +219,15 @@ function(velmora_fuzzers)
   endforeach()
 endfunction()
 
-# velmora_benchmarks(LIBS <libs...>): one Google Benchmark program per bench/*.cpp.
+# velmora_benchmarks([QT] SOURCES <files...> LIBS <libs...>): one Google
+# Benchmark program bench_<name> per named file of bench/. The files are
+# checked also where the benchmarks are not built.
 function(velmora_benchmarks)
+  cmake_parse_arguments(B "QT" "" "SOURCES;LIBS" ${ARGN})
+  velmora_named_files(srcs ${CMAKE_CURRENT_SOURCE_DIR}/bench ${B_SOURCES})
   if(NOT VELMORA_BENCH OR VELMORA_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(B "QT" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
   foreach(src ${srcs})
     get_filename_component(name ${src} NAME_WE)
     add_executable(bench_${name} ${src})

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The build names its files: configure stops, naming the file, when a named
+# source, a tests folder, a resource of a .qrc or a file placed beside a
+# program is missing, and when a source is built by no rule.
+#   build_rules_test.sh <source folder>
+set -uo pipefail
+src=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# case <n> <name> <message expected, empty: configure goes through> <command run in the copy...>
+case_() {
+  local n=$1 name=$2 expected=$3; shift 3
+  local tree="$work/$n/tree" build="$work/$n/build" out
+  mkdir -p "$tree"
+  tar -C "$src" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$tree" -xf -
+  (cd "$tree" && "$@") || { echo "FAIL $name: could not prepare the tree"; return; }
+  if out=$(cmake -S "$tree" -B "$build" -G Ninja 2>&1); then
+    if [ -n "$expected" ]; then echo "FAIL $name: configure went through"; else echo "ok   $name"; fi
+  elif [ -z "$expected" ]; then
+    echo "FAIL $name: configure stopped:"; grep -A3 'CMake Error' <<<"$out"
+  elif grep -qF -- "$expected" <<<"$out"; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name: configure stopped without naming $expected:"; grep -A3 'CMake Error' <<<"$out"
+  fi
+}
+
+n=0
+run() { n=$((n + 1)); case_ "$n" "$@" >"$work/$n.out" 2>&1 & }
+run "the tree as it is" ""
+run "a source of the decoder" "analyzer/decode/ir_decoder.cpp is named" rm analyzer/decode/ir_decoder.cpp
+run "the main window" "analyzer/app/windows/fm_main.cpp is named" rm analyzer/app/windows/fm_main.cpp
+run "a tests folder" "analyzer/app/core/tests/" rm -r analyzer/app/core/tests
+run "a fuzz target" "platform/fuzz/ini_file.cpp is named" rm platform/fuzz/ini_file.cpp
+run "language.ini" "resources/language.ini, placed beside Velmora" rm resources/language.ini
+run "Tandrel's help page" "resources/tester/help.htm, placed beside Tandrel" rm resources/tester/help.htm
+run "a clip" "resources/sounds/S3.wav, named in" rm resources/sounds/S3.wav
+run "a source no rule builds" "platform/stray.cpp is built by no rule" touch platform/stray.cpp
+run "a test no rule builds" "tester/core/tests/stray_test.cpp is built by no rule" touch tester/core/tests/stray_test.cpp
+wait
+for i in $(seq 1 "$n"); do cat "$work/$i.out"; done
+! grep -q '^FAIL' "$work"/[0-9]*.out
