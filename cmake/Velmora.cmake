@@ -43,28 +43,51 @@ function(velmora_named_files out folder)
     list(APPEND named ${path})
   endforeach()
   set_property(GLOBAL APPEND PROPERTY VELMORA_NAMED_FILES ${named})
-  set_property(GLOBAL APPEND PROPERTY VELMORA_RULE_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
   set(${out} ${named} PARENT_SCOPE)
 endfunction()
 
-# velmora_check_every_file_named(): after every rule, stops configure for a
-# *.cpp that no rule names, in a folder with rules or in its tests/, fuzz/,
-# bench/ and app/ folders.
+# velmora_processed_folders(<out-var> <folder>): the folder and every folder
+# below it whose CMakeLists.txt this configure reads.
+function(velmora_processed_folders out folder)
+  set(all ${folder})
+  get_property(subs DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subs})
+    velmora_processed_folders(more ${sub})
+    list(APPEND all ${more})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# velmora_check_every_file_named(): after every rule, stops configure for each
+# *.cpp that no rule names. A file belongs to the nearest folder above it
+# with a CMakeLists.txt; only the folders this configure reads are checked
+# (so a build without the windows does not ask for theirs). The top folder,
+# where build trees lie, is not searched below.
 function(velmora_check_every_file_named)
   get_property(named GLOBAL PROPERTY VELMORA_NAMED_FILES)
-  get_property(folders GLOBAL PROPERTY VELMORA_RULE_FOLDERS)
-  list(REMOVE_DUPLICATES folders)
+  velmora_processed_folders(folders ${PROJECT_SOURCE_DIR})
+  set(unnamed "")
   foreach(folder ${folders})
-    # CONFIGURE_DEPENDS: a file added later runs this check again.
-    file(GLOB present CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/tests/*.cpp ${folder}/fuzz/*.cpp
-      ${folder}/bench/*.cpp ${folder}/app/*.cpp)
+    if(folder STREQUAL PROJECT_SOURCE_DIR)
+      file(GLOB present CONFIGURE_DEPENDS ${folder}/*.cpp)
+    else()
+      # CONFIGURE_DEPENDS: a file added later runs this check again.
+      file(GLOB_RECURSE present CONFIGURE_DEPENDS ${folder}/*.cpp)
+    endif()
     foreach(path ${present})
-      if(NOT path IN_LIST named)
+      get_filename_component(owner ${path} DIRECTORY)
+      while(NOT EXISTS ${owner}/CMakeLists.txt)
+        get_filename_component(owner ${owner} DIRECTORY)
+      endwhile()
+      if(owner STREQUAL folder AND NOT path IN_LIST named)
         file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${path})
-        message(FATAL_ERROR "${shown} is built by no rule: name it in ${folder}/CMakeLists.txt")
+        string(APPEND unnamed "\n  ${shown}: name it in ${folder}/CMakeLists.txt")
       endif()
     endforeach()
   endforeach()
+  if(unnamed)
+    message(FATAL_ERROR "built by no rule:${unnamed}")
+  endif()
 endfunction()
 
 # velmora_check_qrc(<qrc>): stops configure when the resource list, or a file
@@ -125,10 +148,11 @@ function(velmora_window_library target)
 endfunction()
 
 # velmora_program(<name> SOURCES <files...> [RESOURCES <qrc...>] LIBS <libs...>)
-# One of the two programs; its files lie in the app/ folder beside its windows.
+# A program over a window library, from files of the current folder (the
+# programs' own lie in app/).
 function(velmora_program name)
   cmake_parse_arguments(P "" "" "SOURCES;RESOURCES;LIBS" ${ARGN})
-  velmora_named_files(srcs ${CMAKE_CURRENT_SOURCE_DIR}/app ${P_SOURCES})
+  velmora_named_files(srcs ${CMAKE_CURRENT_SOURCE_DIR} ${P_SOURCES})
   foreach(qrc ${P_RESOURCES})
     velmora_check_qrc(${qrc})
   endforeach()

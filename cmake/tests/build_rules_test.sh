@@ -36,8 +36,8 @@ run "a fuzz target" "platform/fuzz/ini_file.cpp is named" rm platform/fuzz/ini_f
 run "language.ini" "resources/language.ini, placed beside Velmora" rm resources/language.ini
 run "Tandrel's help page" "resources/tester/help.htm, placed beside Tandrel" rm resources/tester/help.htm
 run "a clip" "resources/sounds/S3.wav, named in" rm resources/sounds/S3.wav
-run "a source no rule builds" "platform/stray.cpp is built by no rule" touch platform/stray.cpp
-run "a test no rule builds" "tester/core/tests/stray_test.cpp is built by no rule" touch tester/core/tests/stray_test.cpp
+run "a source no rule builds" "platform/stray.cpp: name it in" touch platform/stray.cpp
+run "a test no rule builds" "tester/core/tests/stray_test.cpp: name it in" touch tester/core/tests/stray_test.cpp
 wait
 for i in $(seq 1 "$n"); do cat "$work/$i.out"; done
 ! grep -q '^FAIL' "$work"/[0-9]*.out
