@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "analyzer/app/core/history_store.h"
+#include "analyzer/app/core/record_store.h"
 #include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "tester/core/cod_file.h"
@@ -243,6 +245,13 @@ bool ProgramRig::LetVelmoraPoll(int polls) const
         if (Send(kAnalyzerTitle, 0, {}) != std::optional<int64_t>(0)) return false;
     }
     return true;
+}
+
+int ProgramRig::HistoryCount() const
+{
+    THistoryStore history;
+    history.Assign(ReadStoreFile(VelmoraDir() + "/" + kHistoryFileName).Data);
+    return history.Count();
 }
 
 bool ProgramRig::WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const

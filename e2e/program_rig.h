@@ -76,6 +76,9 @@ public:
     // so a loaded machine slows this down instead of cutting frames off.
     bool LetVelmoraPoll(int polls) const;
 
+    // The records of the history that Velmora left in its program folder.
+    int HistoryCount() const;
+
     // True once a window of that title answers on the private bus.
     bool WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const;
     // One message to a window on the private bus, as SendCopyData.

@@ -24,8 +24,6 @@
 
 #include "analyzer/app/core/capture_dispatch.h"
 #include "analyzer/app/core/copy_data_capture.h"
-#include "analyzer/app/core/history_store.h"
-#include "analyzer/app/core/record_store.h"
 #include "e2e/program_rig.h"
 #include "platform/bus_contract.h"
 #include "platform/message_bus.h"
@@ -235,9 +233,7 @@ void BM_StuckTester(benchmark::State& state)
         // take a while to get there.
         rig.velmora.Signal(SIGTERM);
         if (!rig.velmora.Wait(150s)) return state.SkipWithError(("Velmora did not end\n" + rig.Logs()).c_str());
-        THistoryStore history;
-        history.Assign(ReadStoreFile(rig.VelmoraDir() + "/" + kHistoryFileName).Data);
-        state.counters["history"] = history.Count();
+        state.counters["history"] = rig.HistoryCount();
         state.counters["drop_notes"] = LogLinesWith(rig.Root() + "/velmora.log", "dropped");
         if (stoppedTandrel) rig.tandrel.Signal(SIGCONT);
     }

@@ -4,8 +4,6 @@
 
 #include <signal.h>
 
-#include "analyzer/app/core/history_store.h"
-#include "analyzer/app/core/record_store.h"
 #include "e2e/program_rig.h"
 
 namespace velmora {
@@ -41,9 +39,7 @@ TEST(LineGlitch, APlausibleFrameHeaderOnTheLineCostsNoKeyPress)
 
         ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
         ASSERT_TRUE(rig.velmora.Wait(kWait)) << "Velmora did not end on SIGTERM\n" << rig.Logs();
-        THistoryStore history;
-        history.Assign(ReadStoreFile(rig.VelmoraDir() + "/" + kHistoryFileName).Data);
-        EXPECT_EQ(history.Count(), kFrames) << rig.Logs();
+        EXPECT_EQ(rig.HistoryCount(), kFrames) << rig.Logs();
     }
 }
 

@@ -11,8 +11,6 @@
 #include <sstream>
 #include <thread>
 
-#include "analyzer/app/core/history_store.h"
-#include "analyzer/app/core/record_store.h"
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
 #include "platform/bus_contract.h"
@@ -47,12 +45,6 @@ protected:
         }
     }
 
-    int HistoryCount() const
-    {
-        THistoryStore history;
-        history.Assign(ReadStoreFile(rig.VelmoraDir() + "/" + kHistoryFileName).Data);
-        return history.Count();
-    }
 
     // A Velmora on the emulator's port: it opened the port once the
     // emulator reports its timing, and takes `count` captures.
@@ -92,11 +84,11 @@ TEST_F(SharedProgramFolder, TheSecondVelmoraWritesNoneOfTheFilesAndAKilledFirstH
     TakeBoardCaptures(2);
 
     EndsOnSigterm(rig.velmora);
-    EXPECT_EQ(HistoryCount(), 3) << rig.Logs();
+    EXPECT_EQ(rig.HistoryCount(), 3) << rig.Logs();
     const std::string history = Read(rig.VelmoraDir() + "/history");
     const std::string ini = Read(rig.VelmoraDir() + "/ir.ini");
     EndsOnSigterm(rig.secondVelmora);
-    EXPECT_EQ(HistoryCount(), 3) << "the second Velmora wrote the history\n" << rig.Logs();
+    EXPECT_EQ(rig.HistoryCount(), 3) << "the second Velmora wrote the history\n" << rig.Logs();
     EXPECT_EQ(Read(rig.VelmoraDir() + "/history"), history);
     EXPECT_EQ(Read(rig.VelmoraDir() + "/ir.ini"), ini);
 
@@ -107,7 +99,7 @@ TEST_F(SharedProgramFolder, TheSecondVelmoraWritesNoneOfTheFilesAndAKilledFirstH
     ASSERT_TRUE(rig.StartSecondVelmora(pty)) << rig.SetupError();
     TakeBoardCaptures(1);
     EndsOnSigterm(rig.secondVelmora);
-    EXPECT_EQ(HistoryCount(), 4) << rig.Logs();
+    EXPECT_EQ(rig.HistoryCount(), 4) << rig.Logs();
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 
 #include "analyzer/app/core/capture_file.h"
 #include "analyzer/app/core/copy_data_capture.h"
-#include "analyzer/app/core/history_store.h"
-#include "analyzer/app/core/record_store.h"
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
 #include "e2e/trace_follower.h"
@@ -230,9 +228,7 @@ TEST_F(TwoPrograms, AStoppedTesterHoldsUpNeitherTheCapturesNorTheAnalyzersBus)
 
     ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
     ASSERT_TRUE(rig.velmora.Wait(kWait)) << "Velmora did not end on SIGTERM\n" << rig.Logs();
-    THistoryStore history;
-    history.Assign(ReadStoreFile(rig.VelmoraDir() + "/" + kHistoryFileName).Data);
-    EXPECT_EQ(history.Count(), kFrames) << rig.Logs();
+    EXPECT_EQ(rig.HistoryCount(), kFrames) << rig.Logs();
     ASSERT_TRUE(rig.tandrel.Signal(SIGCONT));
 }
 
