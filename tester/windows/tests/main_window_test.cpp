@@ -68,6 +68,17 @@ protected:
         main->IrTable[slot].CustomCode = custom;
         main->IrTable[slot].KeyCode = key;
     }
+    // Listening on the bus, two keys placed side by side, taught NEC 0x00FF
+    // with key codes 1 and 2.
+    void ListenWithTwoTaughtKeys()
+    {
+        ASSERT_EQ(main->StartListening().status, BusListenStatus::kListening);
+        main->btnPlace->click();
+        ClickGrid(0, 0);
+        ClickGrid(80, 0);
+        Teach(0, "NEC", 0x00FF, 1);
+        Teach(1, "NEC", 0x00FF, 2);
+    }
     // Sends from another thread, as the analyzer would, while this thread
     // runs the event loop that serves the bus.
     std::optional<int64_t> SendCode(const std::string& format, int32_t custom, int32_t key)
@@ -205,12 +216,8 @@ TEST_F(TandrelWindow, DraggingMovesTheKeyAndFreesItsCell)
 
 TEST_F(TandrelWindow, CodesThroughTheBusTurnKeysRedAndALayoutPassesAndCounts)
 {
-    ASSERT_EQ(main->StartListening().status, BusListenStatus::kListening);
-    main->btnPlace->click();
-    ClickGrid(0, 0);
-    ClickGrid(80, 0);
-    Teach(0, "NEC", 0x00FF, 1);
-    Teach(1, "NEC", 0x00FF, 2);
+    ListenWithTwoTaughtKeys();
+    if (HasFatalFailure()) return;
     main->CheckBox2->setChecked(true);
 
     EXPECT_EQ(SendCode("NEC", 0x00FF, 1), 0);
@@ -239,12 +246,8 @@ TEST_F(TandrelWindow, CodesThroughTheBusTurnKeysRedAndALayoutPassesAndCounts)
 // then changes nothing the user sees; one a millisecond later is handled.
 TEST_F(TandrelWindow, ACodeExactly300msAfterThePassIsHeldAnd301msAfterIsHandled)
 {
-    ASSERT_EQ(main->StartListening().status, BusListenStatus::kListening);
-    main->btnPlace->click();
-    ClickGrid(0, 0);
-    ClickGrid(80, 0);
-    Teach(0, "NEC", 0x00FF, 1);
-    Teach(1, "NEC", 0x00FF, 2);
+    ListenWithTwoTaughtKeys();
+    if (HasFatalFailure()) return;
     const struct {
         uint32_t gap;
         bool handled;
