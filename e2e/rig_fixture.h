@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "e2e/program_rig.h"
@@ -31,6 +33,20 @@ protected:
     }
 
     ProgramRig rig;
+};
+
+// A rig whose programs run as an ordinary user: run as root, the tests start
+// them as nobody, since root ignores the file modes they are about.
+class OrdinaryUserRigTest : public RigTest {
+protected:
+    void SetUp() override
+    {
+        RigTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (::geteuid() == 0) {
+            ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
+        }
+    }
 };
 
 }  // namespace velmora::test

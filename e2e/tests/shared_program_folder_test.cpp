@@ -33,14 +33,13 @@ std::string Read(const std::string& path)
     return out.str();
 }
 
-class SharedProgramFolder : public RigTest {
+class SharedProgramFolder : public OrdinaryUserRigTest {
 protected:
     void SetUp() override
     {
-        RigTest::SetUp();
+        OrdinaryUserRigTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         if (::geteuid() == 0) {
-            ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
             ASSERT_EQ(::chown(rig.VelmoraDir().c_str(), kNobody, kNobody), 0);
         }
     }

@@ -28,15 +28,12 @@ using namespace std::chrono_literals;
 constexpr auto kStart = 20s;
 constexpr auto kEnd = 10s;
 
-class SignalOnFailedClose : public RigTest {
+class SignalOnFailedClose : public OrdinaryUserRigTest {
 protected:
     void SetUp() override
     {
-        RigTest::SetUp();
+        OrdinaryUserRigTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (::geteuid() == 0) {
-            ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
-        }
         // Not root: a folder of ours without write permission is closed to us too.
         for (const std::string& dir : {rig.VelmoraDir(), rig.TandrelDir()})
             ASSERT_EQ(::chmod(dir.c_str(), 0555), 0) << dir;
