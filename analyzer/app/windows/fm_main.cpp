@@ -35,6 +35,7 @@
 #include "analyzer/app/windows/picture_dialog.h"
 #include "analyzer/app/windows/serial_link.h"
 #include "analyzer/app/windows/sound_prompt_timer.h"
+#include "analyzer/app/windows/userdef_page.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/app/windows/window_services.h"
 #include "analyzer/decode/format_names.h"
@@ -173,13 +174,13 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     // (a stored index must find its item).
     SyncHistoryList();
     SyncLibraryList();
-    BindUserDefEditor();
-    SyncUserDefLists();
+    BuildUserDefPage();
+    UserDefPage->SyncUserDefLists();
 
     // The settings after the lists, so that every list they select in is filled.
     LoadSettingsFile();
     // No user format is selected yet: the editor starts empty.
-    lbUserDefDecodeClick();
+    UserDefPage->lbUserDefDecodeClick();
 
     BuildTemplateExport();
     BindAlignedPanels();
@@ -357,6 +358,22 @@ void TfmMain::BuildRecordPages()
                                           .Road = *road_,
                                           .FileBrowser = FileBrowser},
                                          services_, this);
+}
+
+void TfmMain::BuildUserDefPage()
+{
+    UserDefPage = new TUserDefPage({.lbUserDefDecode = *lbUserDefDecode,
+                                    .cmbUserDefDecode = *cmbUserDefDecode,
+                                    .EditorEdits = EditorEdits,
+                                    .CheckBox3 = *CheckBox3,
+                                    .CheckBox4 = *CheckBox4,
+                                    .MyLabel1 = *MyLabel1,
+                                    .FlatSpeedButton3 = *FlatSpeedButton3,
+                                    .FlatSpeedButton4 = *FlatSpeedButton4,
+                                    .FlatSpeedButton5 = *FlatSpeedButton5,
+                                    .FlatSpeedButton6 = *FlatSpeedButton6,
+                                    .FUserDefs = FUserDefs},
+                                   services_, this);
 }
 
 void TfmMain::SyncHistoryList() { HistoryPage->SyncHistoryList(); }

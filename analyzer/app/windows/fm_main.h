@@ -2,8 +2,9 @@
 // the tool bar, the waveform area and the two page controls below it. It
 // owns the three record stores, the lanes and the window-level fields the
 // other parts of the window share. Each part (the road, the record pages,
-// the colour lists, the language switch) is handed the controls and fields
-// it uses when the window is built, and touches nothing else.
+// the user-format editor, the colour lists, the language switch) is handed
+// the controls and fields it uses when the window is built, and touches
+// nothing else.
 #pragma once
 
 #include <QImage>
@@ -58,6 +59,7 @@ class TfmEdit;
 class THistoryPage;
 class TLibraryPage;
 class TCaptureFileMenus;
+class TUserDefPage;
 class TFileBrowserPage;
 class TMyCheckBox;
 class TMyGroupBox;
@@ -275,16 +277,7 @@ public:
     TfmEdit* fmEdit = nullptr;
 
     // The user-format editor page.
-    void SyncUserDefLists();                       // both lists as long as the store
-    void lbUserDefDecodeClick();                   // the selected format into the editor
-    void Edit14Change(QLineEdit* sender);          // one edited field into the selected format
-    void CheckBox3Click();
-    void CheckBox4Click();
-    void FlatSpeedButton3Click();                  // adds a format
-    void FlatSpeedButton4Click();                  // deletes the selected format, once confirmed
-    void FlatSpeedButton5Click(QToolButton* sender);  // every mark set (Tag 1) or cleared (Tag 0)
-    // The selected item of lbUserDefDecode, -1 for none.
-    int UserDefSelection() const;
+    TUserDefPage* UserDefPage = nullptr;
     // The colour lists of the settings page and the language list.
     TColorSettings* ColorSettings = nullptr;
     TLanguageSwitch* Language = nullptr;
@@ -324,7 +317,7 @@ private:
     void ReportCloseFailures(const std::vector<std::string>& failed, CloseReport report);
     void BuildRoad();
     void BuildRecordPages();
-    void BindUserDefEditor();
+    void BuildUserDefPage();
     void BuildTemplateExport();
     void BindAlignedPanels();
 
@@ -334,7 +327,6 @@ private:
     RunLock folderLock_;
     bool shown_ = false;
     bool closedOnSignal_ = false;
-    bool loadingUserDef_ = false;  // the editor is being filled from a record
     std::unique_ptr<TCaptureRoad> road_;
     std::unique_ptr<ISoundPlayer> soundPlayer_;
     MessageBusListener* captureListener_ = nullptr;

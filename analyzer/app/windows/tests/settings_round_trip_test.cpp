@@ -25,6 +25,7 @@
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/my_radio_box.h"
 #include "analyzer/app/windows/serial_link.h"
+#include "analyzer/app/windows/userdef_page.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "fm_main_fakes.h"
 
@@ -94,7 +95,7 @@ std::vector<SavedState> SavedStates()
          [](TfmMain& m, FakeServices&) { return m.Edit8->text().toStdString(); }, {"250", "180"}},
         {{SettingId::UserDefDecode},
          [](TfmMain& m, int v) {
-             while (m.FUserDefs.Count() < 2) m.FlatSpeedButton3Click();
+             while (m.FUserDefs.Count() < 2) m.UserDefPage->FlatSpeedButton3Click();
              m.cmbUserDefDecode->setCurrentIndex(v == 0 ? 1 : 0);
          },
          [](TfmMain& m, FakeServices&) { return std::to_string(Decoding(m).UserIndex); }, {"1", "0"}},
