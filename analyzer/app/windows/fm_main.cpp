@@ -41,7 +41,6 @@
 #include "analyzer/decode/format_names.h"
 #include "platform/bus_contract.h"
 #include "platform/qt/message_bus_listener.h"
-#include "platform/sound_player.h"
 #include "platform/qt/qpainter_canvas.h"
 
 namespace velmora {
@@ -263,8 +262,7 @@ void TfmMain::BuildRoad()
         fmShow->show();
         fmShow->raise();
     };
-    soundPlayer_ = std::make_unique<AlsaSoundPlayer>();
-    SoundPrompt = new TSoundPromptTimer(*soundPlayer_, this);
+    SoundPrompt = new TSoundPromptTimer(services_.SoundPlayer(), this);
 
     // The road of every capture, through the decoding pages to the places above.
     road_ = std::make_unique<TCaptureRoad>(TRoadControls{.Window = *this,
@@ -310,7 +308,7 @@ void TfmMain::BuildRoad()
         ToolButton10->setChecked(open);
         cmbPort->setEnabled(!open);
     };
-    Serial = new SerialLink(std::make_unique<TermiosSerialPort>(), std::move(hooks), this);
+    Serial = new SerialLink(services_.MakeSerialPort(), std::move(hooks), this);
     ClosePort = [this] { Serial->ClosePort(); };
     ToolButton10Click = [this] {
         Serial->SetPortIndex(cmbPort->currentIndex());

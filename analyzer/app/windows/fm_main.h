@@ -39,7 +39,6 @@ class QToolBar;
 
 namespace velmora {
 
-class ISoundPlayer;
 class IWindowServices;
 class MessageBusListener;
 class SerialLink;
@@ -328,7 +327,6 @@ private:
     bool shown_ = false;
     bool closedOnSignal_ = false;
     std::unique_ptr<TCaptureRoad> road_;
-    std::unique_ptr<ISoundPlayer> soundPlayer_;
     MessageBusListener* captureListener_ = nullptr;
     std::unique_ptr<TAlignedPanels> aligned_;
     // A resize the window does itself where the desktop cannot.

@@ -114,6 +114,7 @@ std::vector<SavedState> SavedStates()
         // The sampling switch opens the stored port (none of them opens here).
         {{SettingId::Port}, [](TfmMain& m, int v) { m.cmbPort->setCurrentIndex(v == 0 ? 5 : 1); },
          [](TfmMain& m, FakeServices& services) {
+             for (const char* com : {"com2", "com6"}) services.port->failingPaths.push_back(*SerialDevicePath(com));
              m.ToolButton10->setChecked(true);
              m.ToolButton10Click();
              return services.messages.isEmpty() ? std::string() : services.messages.back().toStdString();
@@ -172,16 +173,9 @@ class SettingsRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Ports that cannot open, so the switch never reaches a real device.
-        for (const char* name : {"VELMORA_COM2", "VELMORA_COM6"})
-            ::setenv(name, (dir.path() + "/no-such-port").toLocal8Bit().constData(), 1);
         QFile language(dir.path() + "/language.ini");
         ASSERT_TRUE(language.open(QIODevice::WriteOnly));
         language.write("[TraditionalChinese]\r\nCheckBox1=Auto TW\r\n[English]\r\nCheckBox1=Auto EN\r\n");
-    }
-    void TearDown() override
-    {
-        for (const char* name : {"VELMORA_COM2", "VELMORA_COM6"}) ::unsetenv(name);
     }
     std::string Folder() const { return dir.path().toStdString() + "/"; }
 
