@@ -131,20 +131,20 @@ public:
     QToolButton* SpeedButton1;
     QToolButton* SpeedButton4;
     QToolButton* SpeedButton2;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
+    QCheckBox* CheckBox1;  // keeps the window in front of the others
+    QCheckBox* CheckBox2;  // a pass plays the pass sound
     QGroupBox* RadioGroup1;
     QButtonGroup* RadioGroup1Items;
-    QLabel* Label1;
-    QLineEdit* Edit1;
+    QLabel* Label1;    // names the pass counter below it
+    QLineEdit* Edit1;  // the number of passes; what is typed into it is never read back
     std::array<QLabel*, 4> StatusBar1Panels{};
     QWidget* StatusBar1Row;  // the panels, across the whole bar
-    QAction* ToolButton1;
-    QAction* ToolButton2;
-    QAction* ToolButton3;
-    QAction* ToolButton4;
-    QAction* ToolButton12;
-    QAction* ToolButton13;
+    QAction* ToolButton1;   // new layout
+    QAction* ToolButton2;   // open a layout file
+    QAction* ToolButton3;   // save the layout
+    QAction* ToolButton4;   // save the layout under another name
+    QAction* ToolButton12;  // help page
+    QAction* ToolButton13;  // About box
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose

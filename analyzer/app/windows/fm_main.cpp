@@ -35,12 +35,12 @@
 #include "analyzer/app/windows/picture_dialog.h"
 #include "analyzer/app/windows/serial_link.h"
 #include "analyzer/app/windows/sound_prompt_timer.h"
+#include "analyzer/app/windows/userdef_page.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/app/windows/window_services.h"
 #include "analyzer/decode/format_names.h"
 #include "platform/bus_contract.h"
 #include "platform/qt/message_bus_listener.h"
-#include "platform/sound_player.h"
 #include "platform/qt/qpainter_canvas.h"
 
 namespace velmora {
@@ -173,13 +173,13 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     // (a stored index must find its item).
     SyncHistoryList();
     SyncLibraryList();
-    BindUserDefEditor();
-    SyncUserDefLists();
+    BuildUserDefPage();
+    UserDefPage->SyncUserDefLists();
 
     // The settings after the lists, so that every list they select in is filled.
     LoadSettingsFile();
     // No user format is selected yet: the editor starts empty.
-    lbUserDefDecodeClick();
+    UserDefPage->lbUserDefDecodeClick();
 
     BuildTemplateExport();
     BindAlignedPanels();
@@ -262,8 +262,7 @@ void TfmMain::BuildRoad()
         fmShow->show();
         fmShow->raise();
     };
-    soundPlayer_ = std::make_unique<AlsaSoundPlayer>();
-    SoundPrompt = new TSoundPromptTimer(*soundPlayer_, this);
+    SoundPrompt = new TSoundPromptTimer(services_.SoundPlayer(), this);
 
     // The road of every capture, through the decoding pages to the places above.
     road_ = std::make_unique<TCaptureRoad>(TRoadControls{.Window = *this,
@@ -309,7 +308,7 @@ void TfmMain::BuildRoad()
         ToolButton10->setChecked(open);
         cmbPort->setEnabled(!open);
     };
-    Serial = new SerialLink(std::make_unique<TermiosSerialPort>(), std::move(hooks), this);
+    Serial = new SerialLink(services_.MakeSerialPort(), std::move(hooks), this);
     ClosePort = [this] { Serial->ClosePort(); };
     ToolButton10Click = [this] {
         Serial->SetPortIndex(cmbPort->currentIndex());
@@ -357,6 +356,22 @@ void TfmMain::BuildRecordPages()
                                           .Road = *road_,
                                           .FileBrowser = FileBrowser},
                                          services_, this);
+}
+
+void TfmMain::BuildUserDefPage()
+{
+    UserDefPage = new TUserDefPage({.lbUserDefDecode = *lbUserDefDecode,
+                                    .cmbUserDefDecode = *cmbUserDefDecode,
+                                    .EditorEdits = EditorEdits,
+                                    .CheckBox3 = *CheckBox3,
+                                    .CheckBox4 = *CheckBox4,
+                                    .MyLabel1 = *MyLabel1,
+                                    .FlatSpeedButton3 = *FlatSpeedButton3,
+                                    .FlatSpeedButton4 = *FlatSpeedButton4,
+                                    .FlatSpeedButton5 = *FlatSpeedButton5,
+                                    .FlatSpeedButton6 = *FlatSpeedButton6,
+                                    .FUserDefs = FUserDefs},
+                                   services_, this);
 }
 
 void TfmMain::SyncHistoryList() { HistoryPage->SyncHistoryList(); }

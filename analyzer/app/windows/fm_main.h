@@ -2,8 +2,9 @@
 // the tool bar, the waveform area and the two page controls below it. It
 // owns the three record stores, the lanes and the window-level fields the
 // other parts of the window share. Each part (the road, the record pages,
-// the colour lists, the language switch) is handed the controls and fields
-// it uses when the window is built, and touches nothing else.
+// the user-format editor, the colour lists, the language switch) is handed
+// the controls and fields it uses when the window is built, and touches
+// nothing else.
 #pragma once
 
 #include <QImage>
@@ -38,7 +39,6 @@ class QToolBar;
 
 namespace velmora {
 
-class ISoundPlayer;
 class IWindowServices;
 class MessageBusListener;
 class SerialLink;
@@ -58,6 +58,7 @@ class TfmEdit;
 class THistoryPage;
 class TLibraryPage;
 class TCaptureFileMenus;
+class TUserDefPage;
 class TFileBrowserPage;
 class TMyCheckBox;
 class TMyGroupBox;
@@ -78,15 +79,16 @@ class TfmMain : public QWidget {
     Q_OBJECT
 public:
     // `appPath` is the program folder ending in "/"; empty: the folder of the
-    // executable. `splash` is hidden when the window first shows.
+    // executable. `about`, the about box standing as the splash, is hidden
+    // when the window first shows.
     explicit TfmMain(IWindowServices& services, TfmAbout* about, const std::string& appPath = {},
                      QWidget* parent = nullptr);
     ~TfmMain() override;
 
     // Window life cycle.
     void FormCreate();
-    // Hides the splash, applies the language; at the first show, the files
-    // KeptFiles holds are told in one box.
+    // Hides the about box shown as the splash, applies the language; at the
+    // first show, the files KeptFiles holds are told in one box.
     void FormShow();
     // Closes the port, writes ir.ini and the three stores (but none of
     // KeptFiles: those were told at start and are no failure here). On the
@@ -181,15 +183,27 @@ public:
 
     QWidget* Panel1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
-    QToolButton *ToolButton11 = nullptr, *ToolButton2 = nullptr, *ToolButton3 = nullptr, *ToolButton4 = nullptr,
-                *ToolButton5 = nullptr, *tbNormal = nullptr, *tbTest = nullptr, *ToolButton7 = nullptr,
-                *ToolButton12 = nullptr, *ToolButton6 = nullptr, *ToolButton10 = nullptr;
-    QComboBox *cmbZoom = nullptr, *cmbLanguage = nullptr;
-    QMenu* PopupMenu4 = nullptr;
+    // The tool bar, left to right.
+    QToolButton* ToolButton11 = nullptr;  // open a capture file into a lane
+    QToolButton* ToolButton2 = nullptr;   // save a lane as a capture file
+    QToolButton* ToolButton3 = nullptr;   // zoom in
+    QToolButton* ToolButton4 = nullptr;   // zoom out
+    QToolButton* ToolButton5 = nullptr;   // zoom back to 100 %
+    QComboBox* cmbZoom = nullptr;
+    QToolButton *tbNormal = nullptr, *tbTest = nullptr;  // mouse mode of the waveform: normal, measuring
+    QToolButton* ToolButton7 = nullptr;   // show the large display
+    QComboBox* cmbLanguage = nullptr;
+    QToolButton* ToolButton12 = nullptr;  // open the help menu
+    QToolButton* ToolButton6 = nullptr;   // show the about box
+    QToolButton* ToolButton10 = nullptr;  // sampling switch: opens and closes the board's port
     // Open a capture file into lane 1..4 (N14..N17), save lane 1..4 (N18, N21, N31, N41).
     QMenu *PopupMenu2 = nullptr, *PopupMenu3 = nullptr;
     std::array<QAction*, 4> OpenLaneItems{}, SaveLaneItems{};
-    QAction *N1 = nullptr, *N23 = nullptr, *N20 = nullptr, *N22 = nullptr;
+    QMenu* PopupMenu4 = nullptr;  // the help menu
+    QAction* N1 = nullptr;        // help: the help page of the window's language
+    QAction* N23 = nullptr;       // help: the about box
+    QAction* N20 = nullptr;       // help: the maker's home page
+    QAction* N22 = nullptr;       // help: a mail to technical support
 
     QWidget* Panel2 = nullptr;
     // Where the waveform widget goes: Image1, 751 x 335, above ScrollBar1.
@@ -226,12 +240,13 @@ public:
     TMyCheckBox* CheckBox2 = nullptr;  // automatic: every marked format is tried
     QLineEdit* Edit4 = nullptr;        // decoding coefficient
     TResultList* ListBox1 = nullptr;   // one line per decoded capture
-    TResultPopupMenu* PopupMenu5 = nullptr;
+    TResultPopupMenu* PopupMenu5 = nullptr;  // copy the last or every line of a result list, or clear it
     // User-format editor page.
     QListWidget* lbUserDefDecode = nullptr;
     std::array<QLineEdit*, 10> EditorEdits{};  // Edit9 .. Edit18 by Tag 0..9
-    TMyCheckBox *CheckBox3 = nullptr, *CheckBox4 = nullptr;
-    TMyLabel* MyLabel1 = nullptr;
+    TMyCheckBox* CheckBox3 = nullptr;  // the format sends its least significant bit first
+    TMyCheckBox* CheckBox4 = nullptr;  // a pulse pair that is neither bit is skipped, not a failure
+    TMyLabel* MyLabel1 = nullptr;      // how many groups the division text gives
     QToolButton* FlatSpeedButton3 = nullptr;  // add a format
     QToolButton* FlatSpeedButton4 = nullptr;  // delete the selected format
     QToolButton* FlatSpeedButton5 = nullptr;  // mark every format (Tag 1)
@@ -275,16 +290,7 @@ public:
     TfmEdit* fmEdit = nullptr;
 
     // The user-format editor page.
-    void SyncUserDefLists();                       // both lists as long as the store
-    void lbUserDefDecodeClick();                   // the selected format into the editor
-    void Edit14Change(QLineEdit* sender);          // one edited field into the selected format
-    void CheckBox3Click();
-    void CheckBox4Click();
-    void FlatSpeedButton3Click();                  // adds a format
-    void FlatSpeedButton4Click();                  // deletes the selected format, once confirmed
-    void FlatSpeedButton5Click(QToolButton* sender);  // every mark set (Tag 1) or cleared (Tag 0)
-    // The selected item of lbUserDefDecode, -1 for none.
-    int UserDefSelection() const;
+    TUserDefPage* UserDefPage = nullptr;
     // The colour lists of the settings page and the language list.
     TColorSettings* ColorSettings = nullptr;
     TLanguageSwitch* Language = nullptr;
@@ -324,7 +330,7 @@ private:
     void ReportCloseFailures(const std::vector<std::string>& failed, CloseReport report);
     void BuildRoad();
     void BuildRecordPages();
-    void BindUserDefEditor();
+    void BuildUserDefPage();
     void BuildTemplateExport();
     void BindAlignedPanels();
 
@@ -334,9 +340,7 @@ private:
     RunLock folderLock_;
     bool shown_ = false;
     bool closedOnSignal_ = false;
-    bool loadingUserDef_ = false;  // the editor is being filled from a record
     std::unique_ptr<TCaptureRoad> road_;
-    std::unique_ptr<ISoundPlayer> soundPlayer_;
     MessageBusListener* captureListener_ = nullptr;
     std::unique_ptr<TAlignedPanels> aligned_;
     // A resize the window does itself where the desktop cannot.

@@ -1,5 +1,5 @@
-// Pieces of the user-format editor page that are not the window's own
-// handlers: the legacy-text form of what is typed into the name and division
+// Pieces of the user-format editor page that are not the page's own
+// handlers (TUserDefPage): the legacy-text form of what is typed into the name and division
 // boxes and the item drawing of the format check list. The check that keeps
 // those boxes to characters the code page has is TLegacyTextValidator.
 #pragma once

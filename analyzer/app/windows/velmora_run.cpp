@@ -36,6 +36,8 @@ int RunVelmora(int& argc, char** argv, const std::function<void(TfmMain&)>& when
     QApplication app(argc, argv);
     app.setApplicationName(ProductCaption());
     QApplication::setStyle(new HintTimingStyle);
+    // The desktop's boxes, sound device and serial ports, made before the
+    // windows and kept until the last of them is gone.
     const auto services = MakeDesktopServices(QApplication::applicationName());
     try {
         TfmAbout about(*services);

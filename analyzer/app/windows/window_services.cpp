@@ -7,6 +7,8 @@
 
 #include "platform/qt/desktop_boxes.h"
 #include "platform/qt/file_dialogs.h"
+#include "platform/serial_port.h"
+#include "platform/sound_player.h"
 
 // The resource file lives in a static library: its registration must be asked for.
 static void InitVelmoraResource() { Q_INIT_RESOURCE(velmora); }
@@ -54,6 +56,10 @@ public:
 
     TLocalTime LocalNow() override { return clock_.LocalNow(); }
 
+    ISoundPlayer& SoundPlayer() override { return player_; }
+
+    std::unique_ptr<SerialPort> MakeSerialPort() override { return std::make_unique<TermiosSerialPort>(); }
+
     bool AskYesNo(const QString& text, const QString& caption, TQuestionIcon icon) override
     {
         return MakeQuestionBox(text, caption, icon)->exec() == QMessageBox::Yes;
@@ -72,6 +78,7 @@ public:
 private:
     DesktopBoxes boxes_;
     SystemClock clock_;
+    AlsaSoundPlayer player_;
 };
 
 }  // namespace

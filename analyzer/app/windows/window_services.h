@@ -1,7 +1,8 @@
 // What the main window asks of the desktop: message boxes, modal dialogs,
-// opening files and links, and the time of day. The program binds the real
-// desktop; tests bind a recorder, so no modal box ever blocks them and the
-// time is theirs to pin.
+// opening files and links, the time of day, the sound device and the serial
+// ports. The program binds the real desktop; tests bind a recorder, so no
+// modal box ever blocks them, the time is theirs to pin, nothing sounds and
+// the board is theirs to play.
 #pragma once
 
 #include <QString>
@@ -18,6 +19,9 @@ class QMessageBox;
 class QWidget;
 
 namespace velmora {
+
+class ISoundPlayer;
+class SerialPort;
 
 // The caption of the analyzer's message boxes, its about box and its
 // application name: the product title. That is the main window's title too,
@@ -43,6 +47,10 @@ public:
     virtual void OpenTarget(const QString& target) = 0;
     // The local date and time a capture is stamped with.
     virtual TLocalTime LocalNow() = 0;
+    // Where the key codes are spoken; it outlives the window.
+    virtual ISoundPlayer& SoundPlayer() = 0;
+    // A closed port for the board link, which keeps it.
+    virtual std::unique_ptr<SerialPort> MakeSerialPort() = 0;
 
     // A box with Yes and No and the given icon; true only for Yes. A desktop
     // without the box answers No, so nothing is lost.
@@ -54,7 +62,8 @@ public:
     virtual std::optional<QString> AskSaveFileName(const TFileDialogRequest&) { return std::nullopt; }
 };
 
-// The real desktop; `caption` heads the error boxes.
+// The real desktop: its boxes, ALSA's default sound device and termios
+// ports; `caption` heads the error boxes.
 std::unique_ptr<IWindowServices> MakeDesktopServices(const QString& caption);
 
 // The box the desktop asks a Yes/No question with: Yes and No, Yes the default.

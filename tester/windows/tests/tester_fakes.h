@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/fake_sound_player.h"
 #include "tester/windows/tester_services.h"
 
 namespace velmora::test {
@@ -73,16 +74,6 @@ public:
     uint32_t now = 1000;
 };
 
-class FakePlayer : public ISoundPlayer {
-public:
-    bool PlayIfIdle(std::span<const uint8_t> wave) override
-    {
-        played.emplace_back(wave.begin(), wave.end());
-        return true;
-    }
-    std::vector<std::vector<uint8_t>> played;
-};
-
 class FakeTrace : public TesterTrace {
 public:
     void KeyTurnedRed(int slot) override { events.push_back("red " + std::to_string(slot)); }
@@ -111,7 +102,7 @@ protected:
     FakePrompts prompts;
     FakeOpener opener;
     FakeClock clock;
-    FakePlayer player;
+    FakeSoundPlayer player;
 };
 
 }  // namespace velmora::test

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/userdef_page.h"
 #include "analyzer/app/windows/bench/window_bench.h"
 
 namespace {
@@ -54,7 +55,7 @@ BENCHMARK(BM_TypeIntoTheName)->Unit(benchmark::kMicrosecond);
 void BM_LoadAFormat(benchmark::State& state)
 {
     Page page;
-    for (auto _ : state) page.window->lbUserDefDecodeClick();
+    for (auto _ : state) page.window->UserDefPage->lbUserDefDecodeClick();
 }
 BENCHMARK(BM_LoadAFormat)->Unit(benchmark::kMicrosecond);
 

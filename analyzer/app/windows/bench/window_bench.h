@@ -1,13 +1,16 @@
-// What every benchmark of the windows shares: services that show nothing and
-// a main that runs the benchmarks inside an offscreen application.
+// What every benchmark of the windows shares: services that show and sound
+// nothing and a main that runs the benchmarks inside an offscreen application.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <cstdlib>
+#include <memory>
 
 #include "analyzer/app/windows/window_services.h"
+#include "platform/serial_port.h"
+#include "platform/sound_player.h"
 
 namespace velmora::test {
 
@@ -18,9 +21,15 @@ public:
     void ShowModal(QWidget&) override {}
     void OpenTarget(const QString&) override {}
     TLocalTime LocalNow() override { return clock_.LocalNow(); }
+    ISoundPlayer& SoundPlayer() override { return player_; }
+    std::unique_ptr<SerialPort> MakeSerialPort() override { return std::make_unique<FakeSerialPort>(); }
 
 private:
+    struct SilentPlayer : ISoundPlayer {
+        bool PlayIfIdle(std::span<const uint8_t>) override { return true; }
+    };
     SystemClock clock_;
+    SilentPlayer player_;
 };
 
 inline int RunWindowBenchmarks(int argc, char** argv)

@@ -1,13 +1,17 @@
-// A window-services recorder: no box is shown, every request is kept.
+// A window-services recorder: no box is shown, every request is kept, no
+// clip sounds and the board link runs on a fake port.
 #pragma once
 
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "analyzer/app/windows/window_services.h"
+#include "platform/serial_port.h"
+#include "platform/tests/fake_sound_player.h"
 
 namespace velmora::test {
 
@@ -32,6 +36,14 @@ public:
     }
     void OpenTarget(const QString& target) override { opened << target; }
     TLocalTime LocalNow() override { return now; }
+    ISoundPlayer& SoundPlayer() override { return player; }
+    std::unique_ptr<SerialPort> MakeSerialPort() override
+    {
+        if (makePort) return makePort();
+        auto made = std::make_unique<FakeSerialPort>();
+        port = made.get();
+        return made;
+    }
 
     bool AskYesNo(const QString& text, const QString& caption, TQuestionIcon icon) override
     {
@@ -63,6 +75,11 @@ public:
     std::optional<QString> chosenPath;     // what the user types into a file dialog; nullopt: cancelled
     std::vector<TFileDialogRequest> fileDialogs;
     std::vector<TQuestionIcon> questionIcons;
+    FakeSoundPlayer player;  // every clip the window started
+    // The board link's port, which the window keeps: a fake, unless makePort
+    // makes another (a real one for the tests on a pseudo-terminal).
+    FakeSerialPort* port = nullptr;
+    std::function<std::unique_ptr<SerialPort>()> makePort;
 };
 
 }  // namespace velmora::test

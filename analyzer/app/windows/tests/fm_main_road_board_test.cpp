@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "analyzer/app/core/history_store.h"
@@ -24,9 +25,9 @@ namespace {
 using test::FakeServices;
 using test::TBoardEmulatorProcess;
 
-// The board emulator on a pseudo-terminal named by VELMORA_COM3: the
-// sampling switch opens it, and every capture it sends ends as a list line
-// and a history record.
+// The board emulator on a pseudo-terminal named by VELMORA_COM3, through the
+// real port the services make: the sampling switch opens it, and every
+// capture it sends ends as a list line and a history record.
 TEST(MainRoadWithBoard, EmulatorCapturesEndInTheListAndTheHistory)
 {
     if (!TBoardEmulatorProcess::Built()) GTEST_SKIP() << "build the board_emulator target first";
@@ -37,6 +38,7 @@ TEST(MainRoadWithBoard, EmulatorCapturesEndInTheListAndTheHistory)
 
     QTemporaryDir dir;
     FakeServices services;
+    services.makePort = [] { return std::make_unique<TermiosSerialPort>(); };
     TfmMain main(services, nullptr, dir.path().toStdString() + "/");
     main.TesterBusDir = dir.path().toStdString() + "/bus";
     main.StdDecodeCmb->setCurrentIndex(6);  // uPD6121G

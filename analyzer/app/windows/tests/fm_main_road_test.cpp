@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -22,12 +23,15 @@
 #include "analyzer/app/core/copy_data_capture.h"
 #include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/tester_sender.h"
-#include "analyzer/app/windows/serial_link.h"
+#include "analyzer/app/windows/clips.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/fm_show.h"
+#include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/my_radio_box.h"
 #include "analyzer/app/windows/result_lists.h"
+#include "analyzer/app/windows/serial_link.h"
+#include "analyzer/app/windows/sound_prompt_timer.h"
 #include "fm_main_fakes.h"
 #include "platform/bus_contract.h"
 #include "platform/message_bus.h"
@@ -122,6 +126,37 @@ TEST_F(MainRoad, ASamplerCaptureReachesLanesListsLargeDisplayAndHistory)
     EXPECT_EQ(record.LevelCount, static_cast<int32_t>(d.size()));
     EXPECT_EQ(record.CaptureDate.Year, QDate::currentDate().year());
     EXPECT_TRUE(services.messages.isEmpty()) << services.messages.join("|").toStdString();
+}
+
+// The sampling switch opens the port the window's services make; a frame the
+// board sends on it is decoded, listed, kept and its key code spoken through
+// the services' player.
+TEST_F(MainRoad, ABoardFrameOnTheServicesPortIsListedKeptAndSpoken)
+{
+    ASSERT_NE(services.port, nullptr);
+    main.CheckBox5->SetCheck(true);  // sound prompt
+    main.cmbPort->setCurrentIndex(2);
+    main.ToolButton10->setChecked(true);
+    main.ToolButton10Click();
+    ASSERT_TRUE(main.Serial->IsOpen());
+    EXPECT_EQ(services.port->openedPaths, std::vector<std::string>{*SerialDevicePath("com3")});
+
+    const auto echo = static_cast<uint16_t>(main.Serial->Timing().BoardTimer16);
+    services.port->Feed(EncodeRaw16Frame(Upd6121Durations(0xFF00, 0x12), echo, 0, 0).Wire);
+    main.Serial->TmrRecTimer();
+    EXPECT_EQ(main.ListBox2->Lines(), std::vector<std::string>{"uPD6121G: 00 FF 12 ED"});
+    THistoryStore history;
+    history.Assign(main.FHistory);
+    EXPECT_EQ(history.Count(), 1);
+
+    for (int tick = 0; tick < 3; ++tick) main.SoundPrompt->Timer1Timer();
+    std::vector<std::vector<uint8_t>> spoken;
+    for (const char* clip : {"S1", "S2"}) {
+        const std::span<const uint8_t> bytes = ClipBytes(clip);
+        spoken.emplace_back(bytes.begin(), bytes.end());
+    }
+    EXPECT_EQ(services.player.played, spoken);
+    EXPECT_FALSE(main.SoundPrompt->Speaking());
 }
 
 TEST_F(MainRoad, AnInvalidCoefficientBringsItsPageForwardAndIsReset)

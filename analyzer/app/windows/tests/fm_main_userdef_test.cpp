@@ -15,6 +15,7 @@
 #include "analyzer/app/windows/my_label.h"
 #include "analyzer/app/windows/result_lists.h"
 #include "analyzer/app/windows/userdef_editor.h"
+#include "analyzer/app/windows/userdef_page.h"
 #include "fm_main_fakes.h"
 #include "painted_texts.h"
 #include "tools/board_frames/board_frames.h"
@@ -122,7 +123,7 @@ public:
 TEST_F(UserDefEditor, AnAddedFormatIsSelectedNamedUnmarkedAndZeroInBothLists)
 {
     TfmMain& m = Open();
-    EXPECT_EQ(m.UserDefSelection(), -1);
+    EXPECT_EQ(m.UserDefPage->UserDefSelection(), -1);
     m.FlatSpeedButton3->click();
 
     ASSERT_EQ(m.FUserDefs.Count(), 1);
@@ -141,7 +142,7 @@ TEST_F(UserDefEditor, AnAddedFormatIsSelectedNamedUnmarkedAndZeroInBothLists)
     }
     m.cmbUserDefDecode->setCurrentIndex(-1);
     EXPECT_EQ(ListMarks(), std::vector<bool>{false});
-    EXPECT_EQ(m.UserDefSelection(), 0);
+    EXPECT_EQ(m.UserDefPage->UserDefSelection(), 0);
     ExpectEditor({"0", "0", "0", "0", "0", "0", "0", "0", "未知", ""});
     EXPECT_EQ(m.MyLabel1->Caption(), "0");
     EXPECT_FALSE(m.CheckBox3->Checked());
@@ -265,7 +266,7 @@ TEST_F(UserDefEditor, RefusedRequestsChangeNothing)
         EXPECT_EQ(m.FUserDefs.Contents(), before);
         EXPECT_EQ(ListTexts(), list);
         EXPECT_EQ(ComboTexts(), list);
-        EXPECT_EQ(m.UserDefSelection(), c.select);
+        EXPECT_EQ(m.UserDefPage->UserDefSelection(), c.select);
         EXPECT_EQ(services.messages, c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
         EXPECT_EQ(services.questions, c.question ? QStringList{QString::fromUtf8(c.question)} : QStringList{});
         if (c.select >= 0) {
@@ -281,7 +282,7 @@ TEST_F(UserDefEditor, FiveHundredFormatsCanExist)
     m.FlatSpeedButton3->click();
     EXPECT_EQ(m.FUserDefs.Count(), 500);
     EXPECT_EQ(m.lbUserDefDecode->count(), 500);
-    EXPECT_EQ(m.UserDefSelection(), 499);
+    EXPECT_EQ(m.UserDefPage->UserDefSelection(), 499);
     m.FlatSpeedButton3->click();
     EXPECT_EQ(m.FUserDefs.Count(), 500);
     EXPECT_EQ(services.messages.size(), 1);
@@ -400,7 +401,7 @@ TEST_F(UserDefEditor, RenamingAndDeletingKeepListsMarksAndStoreInStep)
     EXPECT_EQ(StoreMarks(), ListMarks());
     EXPECT_EQ(Stored(1).AutoDecode, 1);
     // The same place now shows the next format.
-    EXPECT_EQ(m.UserDefSelection(), 1);
+    EXPECT_EQ(m.UserDefPage->UserDefSelection(), 1);
     EXPECT_EQ(Box(kName)->text(), "cc");
     // The decoding's choice lay beyond the shortened list.
     EXPECT_EQ(m.cmbUserDefDecode->currentIndex(), -1);
@@ -410,7 +411,7 @@ TEST_F(UserDefEditor, RenamingAndDeletingKeepListsMarksAndStoreInStep)
     ASSERT_EQ(m.FUserDefs.Count(), 1);
     EXPECT_EQ(ListTexts(), std::vector<QString>{"a"});
     EXPECT_EQ(ComboTexts(), ListTexts());
-    EXPECT_EQ(m.UserDefSelection(), -1);
+    EXPECT_EQ(m.UserDefPage->UserDefSelection(), -1);
     ExpectEditor({"0", "0", "0", "0", "0", "0", "0", "0", "", ""});
     EXPECT_FALSE(m.CheckBox3->Checked());
 
@@ -435,7 +436,7 @@ TEST_F(UserDefEditor, AClickOnAnItemsCheckBoxStoresTheNewMark)
     const QRect check = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
     for (const bool on : {true, false}) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, check.center());
-        EXPECT_EQ(m.UserDefSelection(), 1);
+        EXPECT_EQ(m.UserDefPage->UserDefSelection(), 1);
         EXPECT_EQ(ListMarks(), (std::vector<bool>{false, on}));
         EXPECT_EQ(StoreMarks(), ListMarks());
         EXPECT_EQ(Stored(1).AutoDecode, on ? 1 : 0);
@@ -490,7 +491,7 @@ TEST_F(UserDefEditor, TheStoreIsWrittenAtCloseAndListedByTheNextWindow)
     EXPECT_EQ(ListMarks(), (std::vector<bool>{true, false}));
     EXPECT_EQ(again.cmbUserDefDecode->currentIndex(), 1);
     // The editor starts empty, with nothing selected.
-    EXPECT_EQ(again.UserDefSelection(), -1);
+    EXPECT_EQ(again.UserDefPage->UserDefSelection(), -1);
     ExpectEditor({"0", "0", "0", "0", "0", "0", "0", "0", "", ""});
 }
 

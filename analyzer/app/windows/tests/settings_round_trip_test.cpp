@@ -25,6 +25,7 @@
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/my_radio_box.h"
 #include "analyzer/app/windows/serial_link.h"
+#include "analyzer/app/windows/userdef_page.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "fm_main_fakes.h"
 
@@ -94,7 +95,7 @@ std::vector<SavedState> SavedStates()
          [](TfmMain& m, FakeServices&) { return m.Edit8->text().toStdString(); }, {"250", "180"}},
         {{SettingId::UserDefDecode},
          [](TfmMain& m, int v) {
-             while (m.FUserDefs.Count() < 2) m.FlatSpeedButton3Click();
+             while (m.FUserDefs.Count() < 2) m.UserDefPage->FlatSpeedButton3Click();
              m.cmbUserDefDecode->setCurrentIndex(v == 0 ? 1 : 0);
          },
          [](TfmMain& m, FakeServices&) { return std::to_string(Decoding(m).UserIndex); }, {"1", "0"}},
@@ -113,6 +114,7 @@ std::vector<SavedState> SavedStates()
         // The sampling switch opens the stored port (none of them opens here).
         {{SettingId::Port}, [](TfmMain& m, int v) { m.cmbPort->setCurrentIndex(v == 0 ? 5 : 1); },
          [](TfmMain& m, FakeServices& services) {
+             for (const char* com : {"com2", "com6"}) services.port->failingPaths.push_back(*SerialDevicePath(com));
              m.ToolButton10->setChecked(true);
              m.ToolButton10Click();
              return services.messages.isEmpty() ? std::string() : services.messages.back().toStdString();
@@ -171,16 +173,9 @@ class SettingsRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Ports that cannot open, so the switch never reaches a real device.
-        for (const char* name : {"VELMORA_COM2", "VELMORA_COM6"})
-            ::setenv(name, (dir.path() + "/no-such-port").toLocal8Bit().constData(), 1);
         QFile language(dir.path() + "/language.ini");
         ASSERT_TRUE(language.open(QIODevice::WriteOnly));
         language.write("[TraditionalChinese]\r\nCheckBox1=Auto TW\r\n[English]\r\nCheckBox1=Auto EN\r\n");
-    }
-    void TearDown() override
-    {
-        for (const char* name : {"VELMORA_COM2", "VELMORA_COM6"}) ::unsetenv(name);
     }
     std::string Folder() const { return dir.path().toStdString() + "/"; }
 
