@@ -4,6 +4,11 @@
 
 #include <signal.h>
 
+#include "analyzer/app/core/history_store.h"
+#include "analyzer/app/core/record_store.h"
+#include "analyzer/app/core/sampler_frame.h"
+#include "analyzer/app/core/wave_record.h"
+#include "platform/le_bytes.h"
 #include "e2e/program_rig.h"
 
 namespace velmora {
@@ -40,6 +45,52 @@ TEST(LineGlitch, APlausibleFrameHeaderOnTheLineCostsNoKeyPress)
         ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
         ASSERT_TRUE(rig.velmora.Wait(kWait)) << "Velmora did not end on SIGTERM\n" << rig.Logs();
         EXPECT_EQ(rig.HistoryCount(), kFrames) << rig.Logs();
+    }
+}
+
+// A board frame of 1100 levels, longer than a capture holds: the capture is
+// kept with its first 1024 levels, and the frames after it come in as ever.
+TEST(LineGlitch, AFrameOfMoreThan1024LevelsIsKeptCutTo1024)
+{
+    const std::string missing = BuiltPrograms::Find().Missing();
+    if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
+    Bytes data;
+    for (int level = 0; level < 1100; ++level) {
+        AppendLeUint16(data, static_cast<uint16_t>(level % 2 ? 700 : 300));
+    }
+    std::string hex;
+    for (const uint8_t b : BuildSamplerFrame(frRaw16, CountedBody(0, data), 0x21, 0x43)) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        hex += kDigits[b >> 4];
+        hex += kDigits[b & 15];
+    }
+    constexpr int kFrames = 2;
+    ProgramRig rig;
+    ASSERT_EQ(rig.SetupError(), "");
+    // The long frame goes out just before the emulator's own frames.
+    const std::string pty = rig.StartEmulator(
+        {"--noise", hex, "--type", "raw16", "--interval", "50", "--count", std::to_string(kFrames), "--report"});
+    ASSERT_FALSE(pty.empty()) << rig.Logs();
+    ASSERT_TRUE(rig.StartVelmora(pty)) << rig.SetupError();
+    const std::string last = "sent " + std::to_string(kFrames - 1) + " ";
+    for (;;) {
+        const std::optional<std::string> line = rig.emulator.ReadLine(kWait);
+        ASSERT_TRUE(line) << rig.Logs();
+        if (line->rfind(last, 0) == 0) break;
+    }
+    ASSERT_TRUE(rig.LetVelmoraPoll(2 * kFrames + 6)) << rig.Logs();
+    ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
+    ASSERT_TRUE(rig.velmora.Wait(kWait)) << "Velmora did not end on SIGTERM\n" << rig.Logs();
+
+    THistoryStore history;
+    history.Assign(ReadStoreFile(rig.VelmoraDir() + "/" + kHistoryFileName).Data);
+    ASSERT_EQ(history.Count(), kFrames + 1) << rig.Logs();
+    const TWaveRecord first = history.Record(0).value();
+    EXPECT_EQ(first.LevelCount, kMaxLevels);
+    EXPECT_EQ(first.Durations[0], Raw16CountToUs(300));
+    EXPECT_EQ(first.Durations[kMaxLevels - 1], Raw16CountToUs(700));
+    for (int i = 1; i <= kFrames; ++i) {
+        EXPECT_LT(history.Record(i).value().LevelCount, 100) << i;
     }
 }
 
