@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "e2e/program_rig.h"
+#include "e2e/rig_fixture.h"
 #include "e2e/trace_follower.h"
 #include "e2e/x_display.h"
 #include "platform/bus_contract.h"
@@ -26,6 +27,8 @@ namespace {
 using namespace velmora::test;
 using namespace std::chrono_literals;
 
+class LayoutWindowSize : public ProgramsTest {};
+
 constexpr auto kStartWait = 20s;  // the sanitizer build on a busy machine
 constexpr auto kEndWait = 5s;
 
@@ -35,10 +38,8 @@ std::vector<uint8_t> FileBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(LayoutWindowSize, TesterWithAHugeLayoutServesCodesAndEndsOnSigterm)
+TEST_F(LayoutWindowSize, TesterWithAHugeLayoutServesCodesAndEndsOnSigterm)
 {
-    const std::string missing = BuiltPrograms::Find().Missing();
-    if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
 
     const std::pair<int32_t, int32_t> sizes[] = {
         {100000, 100000}, {16777215, 16777215}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {-1, 0}};
@@ -86,10 +87,8 @@ TEST(LayoutWindowSize, TesterWithAHugeLayoutServesCodesAndEndsOnSigterm)
 // The header holds the outer size, frame included: a layout one pixel short
 // of the screen fits on it whole, title bar and status bar too, and a larger
 // one fills it.
-TEST(LayoutWindowSize, UnderAWindowManagerTheWholeFrameLiesOnTheScreen)
+TEST_F(LayoutWindowSize, UnderAWindowManagerTheWholeFrameLiesOnTheScreen)
 {
-    const std::string missing = BuiltPrograms::Find().Missing();
-    if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
     const std::string tool = MissingProgram({"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"});
     if (!tool.empty())
         GTEST_SKIP() << "needs a window manager on an X display; not on PATH: " << tool << " (scripts/packages.sh)";

@@ -4,12 +4,17 @@
 
 #include <signal.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/record_store.h"
 #include "analyzer/app/core/sampler_frame.h"
 #include "analyzer/app/core/wave_record.h"
 #include "platform/le_bytes.h"
 #include "e2e/program_rig.h"
+#include "e2e/rig_fixture.h"
 
 namespace velmora {
 namespace {
@@ -19,10 +24,30 @@ using namespace std::chrono_literals;
 
 constexpr auto kWait = 20s;
 
-TEST(LineGlitch, APlausibleFrameHeaderOnTheLineCostsNoKeyPress)
+class LineGlitch : public ProgramsTest {};
+
+// Sends `noise`, then `frames` frames of the emulator's (with `options`), to a
+// Velmora, and ends it on SIGTERM once it has taken all it was sent.
+void SendBehindNoise(ProgramRig& rig, const std::string& noise, int frames, std::vector<std::string> options,
+                     int polls)
 {
-    const std::string missing = BuiltPrograms::Find().Missing();
-    if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
+    options.insert(options.end(), {"--noise", noise, "--interval", "50", "--count", std::to_string(frames), "--report"});
+    const std::string pty = rig.StartEmulator(options);
+    ASSERT_FALSE(pty.empty()) << rig.Logs();
+    ASSERT_TRUE(rig.StartVelmora(pty)) << rig.SetupError();
+    const std::string last = "sent " + std::to_string(frames - 1) + " ";
+    for (;;) {
+        const std::optional<std::string> line = rig.emulator.ReadLine(kWait);
+        ASSERT_TRUE(line) << rig.Logs();
+        if (line->rfind(last, 0) == 0) break;
+    }
+    ASSERT_TRUE(rig.LetVelmoraPoll(polls)) << rig.Logs();
+    ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
+    ASSERT_TRUE(rig.velmora.Wait(kWait)) << "Velmora did not end on SIGTERM\n" << rig.Logs();
+}
+
+TEST_F(LineGlitch, APlausibleFrameHeaderOnTheLineCostsNoKeyPress)
+{
     // Headers declaring the longest frame of 1024 levels; the six frames
     // (raw16, delta, nibble, twice) are shorter than either together.
     constexpr int kFrames = 6;
@@ -30,30 +55,15 @@ TEST(LineGlitch, APlausibleFrameHeaderOnTheLineCostsNoKeyPress)
         SCOPED_TRACE(noise);
         ProgramRig rig;
         ASSERT_EQ(rig.SetupError(), "");
-        const std::string pty = rig.StartEmulator(
-            {"--noise", noise, "--interval", "50", "--count", std::to_string(kFrames), "--report"});
-        ASSERT_FALSE(pty.empty()) << rig.Logs();
-        ASSERT_TRUE(rig.StartVelmora(pty)) << rig.SetupError();
-        const std::string last = "sent " + std::to_string(kFrames - 1) + " ";
-        for (;;) {
-            const std::optional<std::string> line = rig.emulator.ReadLine(kWait);
-            ASSERT_TRUE(line) << rig.Logs();
-            if (line->rfind(last, 0) == 0) break;
-        }
-        ASSERT_TRUE(rig.LetVelmoraPoll(2 * kFrames + 4)) << rig.Logs();
-
-        ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
-        ASSERT_TRUE(rig.velmora.Wait(kWait)) << "Velmora did not end on SIGTERM\n" << rig.Logs();
+        ASSERT_NO_FATAL_FAILURE(SendBehindNoise(rig, noise, kFrames, {}, 2 * kFrames + 4));
         EXPECT_EQ(rig.HistoryCount(), kFrames) << rig.Logs();
     }
 }
 
 // A board frame of 1100 levels, longer than a capture holds: the capture is
 // kept with its first 1024 levels, and the frames after it come in as ever.
-TEST(LineGlitch, AFrameOfMoreThan1024LevelsIsKeptCutTo1024)
+TEST_F(LineGlitch, AFrameOfMoreThan1024LevelsIsKeptCutTo1024)
 {
-    const std::string missing = BuiltPrograms::Find().Missing();
-    if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
     Bytes data;
     for (int level = 0; level < 1100; ++level) {
         AppendLeUint16(data, static_cast<uint16_t>(level % 2 ? 700 : 300));
@@ -68,19 +78,7 @@ TEST(LineGlitch, AFrameOfMoreThan1024LevelsIsKeptCutTo1024)
     ProgramRig rig;
     ASSERT_EQ(rig.SetupError(), "");
     // The long frame goes out just before the emulator's own frames.
-    const std::string pty = rig.StartEmulator(
-        {"--noise", hex, "--type", "raw16", "--interval", "50", "--count", std::to_string(kFrames), "--report"});
-    ASSERT_FALSE(pty.empty()) << rig.Logs();
-    ASSERT_TRUE(rig.StartVelmora(pty)) << rig.SetupError();
-    const std::string last = "sent " + std::to_string(kFrames - 1) + " ";
-    for (;;) {
-        const std::optional<std::string> line = rig.emulator.ReadLine(kWait);
-        ASSERT_TRUE(line) << rig.Logs();
-        if (line->rfind(last, 0) == 0) break;
-    }
-    ASSERT_TRUE(rig.LetVelmoraPoll(2 * kFrames + 6)) << rig.Logs();
-    ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
-    ASSERT_TRUE(rig.velmora.Wait(kWait)) << "Velmora did not end on SIGTERM\n" << rig.Logs();
+    ASSERT_NO_FATAL_FAILURE(SendBehindNoise(rig, hex, kFrames, {"--type", "raw16"}, 2 * kFrames + 6));
 
     THistoryStore history;
     history.Assign(ReadStoreFile(rig.VelmoraDir() + "/" + kHistoryFileName).Data);

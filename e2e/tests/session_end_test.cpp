@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "e2e/program_rig.h"
+#include "e2e/rig_fixture.h"
 #include "e2e/trace_follower.h"
 #include "e2e/x_display.h"
 #include "platform/atomic_file.h"
@@ -24,14 +25,14 @@ namespace {
 using namespace velmora::test;
 using namespace std::chrono_literals;
 
+class SessionEnd : public ProgramsTest {};
+
 constexpr auto kWait = 20s;  // the sanitizer build on a busy machine
 // What a session leaves between its SIGTERM and its SIGKILL.
 constexpr auto kBeforeTheKill = 2s;
 
-TEST(SessionEnd, TandrelHasWrittenItsPassesWhenTheKillFollowsSigterm)
+TEST_F(SessionEnd, TandrelHasWrittenItsPassesWhenTheKillFollowsSigterm)
 {
-    const std::string missing = BuiltPrograms::Find().Missing();
-    if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
     const std::string tool = MissingProgram({"Xvfb", "xdotool", "xwininfo", "xprop"});
     if (!tool.empty()) GTEST_SKIP() << "needs an X display to click on; not on PATH: " << tool << " (scripts/packages.sh)";
     XDisplay x(1024, 768, false);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "e2e/program_rig.h"
+#include "e2e/rig_fixture.h"
 #include "e2e/x_display.h"
 #include "platform/bus_contract.h"
 #include "tools/board_frames/board_frames.h"
@@ -30,12 +31,12 @@ constexpr int kUnansweredMs = 5000;
 // Past the three seconds after which an untaken request counts as stuck.
 constexpr auto kPastTheEscape = 4s;
 
-class StuckWindowThread : public ::testing::Test {
+class StuckWindowThread : public ProgramsTest {
 protected:
     void SetUp() override
     {
-        const std::string missing = BuiltPrograms::Find().Missing();
-        if (!missing.empty()) GTEST_SKIP() << "build the programs first; missing: " << missing;
+        ProgramsTest::SetUp();
+        if (IsSkipped()) return;
         const std::string tool = MissingProgram({"Xvfb"});
         if (!tool.empty()) GTEST_SKIP() << "needs an X server to stop; not on PATH: " << tool << " (scripts/packages.sh)";
         ASSERT_EQ(x.Error(), "");
