@@ -15,6 +15,7 @@
 #include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "tester/core/cod_file.h"
+#include "tester/core/code_reception.h"
 #include "tester/core/head_info.h"
 #include "tester/core/key_grid.h"
 #include "tester/core/text_field.h"
@@ -87,7 +88,8 @@ ProgramRig::ProgramRig() : programs_(BuiltPrograms::Find())
         return;
     }
     root_ = scratch_.Path();
-    for (const char* sub : {"velmora", "tandrel", "run", "home", "home/.config", "home/.cache", "home/.local"}) {
+    for (const char* sub :
+         {"velmora", "tandrel", "run", "run2", "home", "home/.config", "home/.cache", "home/.local"}) {
         std::error_code ec;
         fs::create_directories(fs::path(root_) / sub, ec);
         if (ec) {
@@ -97,6 +99,7 @@ ProgramRig::ProgramRig() : programs_(BuiltPrograms::Find())
     }
     // Qt and our bus both insist on a runtime folder closed to others.
     ::chmod((root_ + "/run").c_str(), 0700);
+    ::chmod((root_ + "/run2").c_str(), 0700);
 
     if (!programs_.Missing().empty()) return;  // the test reports it
     if (!Install(programs_.velmora, VelmoraDir(), &error_) || !Install(programs_.tandrel, TandrelDir(), &error_))
@@ -117,6 +120,7 @@ ProgramRig::~ProgramRig()
     velmora.Kill();
     secondVelmora.Kill();
     tandrel.Kill();
+    secondTandrel.Kill();
     emulator.Kill();
 }
 
@@ -152,6 +156,7 @@ bool ProgramRig::Start(ChildProcess& child, const std::string& name, std::vector
     options.env = env;
     options.workDir = workDir;
     options.stderrPath = root_ + "/" + name + ".log";
+    if (&child != &emulator) std::swap(options.stderrFd, nextStderr);
     options.user = user_;
     std::string error;
     if (!child.Start(options, &error)) {
@@ -178,6 +183,17 @@ bool ProgramRig::StartTandrel(const std::string& layout, const std::string& trac
     return Start(tandrel, "tandrel", argv, Environment(extra), TandrelDir());
 }
 
+bool ProgramRig::StartSecondTandrel(const std::string& layout, const std::string& tracePath)
+{
+    std::vector<std::string> argv = {TandrelDir() + "/" + fs::path(programs_.tandrel).filename().string()};
+    if (!layout.empty()) argv.push_back(layout);
+    std::vector<std::string> env = Environment(tracePath.empty() ? std::vector<std::string>{}
+                                                                 : std::vector<std::string>{"TANDREL_TRACE=" + tracePath});
+    for (std::string& e : env)
+        if (e.rfind("XDG_RUNTIME_DIR=", 0) == 0) e = "XDG_RUNTIME_DIR=" + root_ + "/run2";
+    return Start(secondTandrel, "second-tandrel", argv, env, TandrelDir());
+}
+
 bool ProgramRig::StartVelmora(const std::string& pty) { return StartVelmora(velmora, "velmora", pty); }
 
 bool ProgramRig::StartSecondVelmora(const std::string& pty)
@@ -197,7 +213,7 @@ bool ProgramRig::RunProgramsAs(int user)
 {
     const auto uid = static_cast<uid_t>(user);
     std::error_code ec;
-    for (const char* sub : {"run", "home"}) {
+    for (const char* sub : {"run", "run2", "home"}) {
         const fs::path top = fs::path(root_) / sub;
         bool ok = ::chown(top.c_str(), uid, uid) == 0;
         for (auto it = fs::recursive_directory_iterator(top, ec); ok && !ec && it != fs::recursive_directory_iterator();
@@ -233,9 +249,10 @@ std::optional<int64_t> AsUser(int user, const std::function<std::optional<int64_
 }  // namespace
 
 std::optional<int64_t> ProgramRig::Send(const std::string& title, uint32_t dwData, const std::vector<uint8_t>& data,
-                                        int timeoutMs) const
+                                        int timeoutMs, const std::string& busDir) const
 {
-    return AsUser(busUser, [&] { return SendCopyData(BusDir(), title, dwData, data, BusSenderId(), timeoutMs); });
+    const std::string dir = busDir.empty() ? BusDir() : busDir;
+    return AsUser(busUser, [&] { return SendCopyData(dir, title, dwData, data, BusSenderId(), timeoutMs); });
 }
 
 bool ProgramRig::LetVelmoraPoll(int polls) const
@@ -247,6 +264,15 @@ bool ProgramRig::LetVelmoraPoll(int polls) const
     return true;
 }
 
+bool ProgramRig::Pass(const std::vector<uint8_t>& code, int passes, const std::string& busDir) const
+{
+    for (int i = 0; i < passes; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kPassHoldMs + 100));
+        if (!Send(kTesterTitle, 0, code, 2000, busDir)) return false;
+    }
+    return true;
+}
+
 int ProgramRig::HistoryCount() const
 {
     THistoryStore history;
@@ -254,11 +280,13 @@ int ProgramRig::HistoryCount() const
     return history.Count();
 }
 
-bool ProgramRig::WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const
+bool ProgramRig::WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout,
+                                  const std::string& busDir) const
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const std::string dir = busDir.empty() ? BusDir() : busDir;
     const auto exists = [&] {
-        return AsUser(busUser, [&] { return std::optional<int64_t>(BusWindowExists(BusDir(), title) ? 1 : 0); });
+        return AsUser(busUser, [&] { return std::optional<int64_t>(BusWindowExists(dir, title) ? 1 : 0); });
     };
     while (exists() != std::optional<int64_t>(1)) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -270,7 +298,7 @@ bool ProgramRig::WaitForBusWindow(const std::string& title, std::chrono::millise
 std::string ProgramRig::Logs() const
 {
     std::ostringstream out;
-    for (const char* name : {"board_emulator", "tandrel", "velmora", "second-velmora"}) {
+    for (const char* name : {"board_emulator", "tandrel", "second-tandrel", "velmora", "second-velmora"}) {
         std::ifstream in(root_ + "/" + name + ".log");
         if (!in) continue;
         out << "--- " << name << " stderr:\n" << in.rdbuf() << "\n";

@@ -49,6 +49,9 @@ public:
     std::string VelmoraDir() const { return root_ + "/velmora"; }
     std::string TandrelDir() const { return root_ + "/tandrel"; }
     std::string BusDir() const { return root_ + "/run/velmora-bus"; }
+    // The bus of the second Tandrel, which runs with a runtime folder of its
+    // own (another session of the same user) from the same program folder.
+    std::string SecondBusDir() const { return root_ + "/run2/velmora-bus"; }
     std::string TandrelIni() const { return TandrelDir() + "/Tandrel.ini"; }
 
     // The board emulator with these arguments after the program name; the
@@ -57,6 +60,9 @@ public:
     // Tandrel with `layout` on its command line (none when empty) and
     // TANDREL_TRACE=`tracePath` (none when empty).
     bool StartTandrel(const std::string& layout, const std::string& tracePath);
+    // A second Tandrel from the same program folder, as StartTandrel, on
+    // SecondBusDir.
+    bool StartSecondTandrel(const std::string& layout, const std::string& tracePath);
     // Velmora with COM1 on `pty` and its sampling switch pressed at start;
     // with no `pty`, without a port.
     bool StartVelmora(const std::string& pty);
@@ -76,14 +82,23 @@ public:
     // so a loaded machine slows this down instead of cutting frames off.
     bool LetVelmoraPoll(int polls) const;
 
+    // Sends `code` `passes` times to the Tandrel on the private bus (or on
+    // `busDir`) whose layout has that one key, so that each is a pass: the
+    // next goes past the pass hold of the one before, which runs from the
+    // pass, handled before its answer came. False when one went unanswered.
+    bool Pass(const std::vector<uint8_t>& code, int passes, const std::string& busDir = "") const;
+
     // The records of the history that Velmora left in its program folder.
     int HistoryCount() const;
 
-    // True once a window of that title answers on the private bus.
-    bool WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout) const;
-    // One message to a window on the private bus, as SendCopyData.
+    // True once a window of that title answers on the private bus (or on
+    // `busDir`).
+    bool WaitForBusWindow(const std::string& title, std::chrono::milliseconds timeout,
+                          const std::string& busDir = "") const;
+    // One message to a window on the private bus (or on `busDir`), as
+    // SendCopyData.
     std::optional<int64_t> Send(const std::string& title, uint32_t dwData, const std::vector<uint8_t>& data,
-                                int timeoutMs = 2000) const;
+                                int timeoutMs = 2000, const std::string& busDir = "") const;
 
     // The account the rig talks on the bus as (-1: its own). The bus takes
     // peers of its folder's owner only, so a rig whose programs run as another
@@ -100,8 +115,14 @@ public:
     // Qt's offscreen platform.
     std::string display;
 
+    // A descriptor the next program started writes its stderr to instead of
+    // its log (a pipe whose reader has gone, say); -1: its log. Taken by
+    // that start.
+    int nextStderr = -1;
+
     ChildProcess emulator;
     ChildProcess tandrel;
+    ChildProcess secondTandrel;
     ChildProcess velmora;
     ChildProcess secondVelmora;
 

@@ -9,10 +9,15 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <iterator>
 
 namespace velmora {
 
 namespace {
+
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// What each had before we took it, put back when we let it go.
+struct sigaction gBefore[std::size(kQuitSignals)];
 
 int gPipe[2] = {-1, -1};
 // When the oldest request the loop has not taken yet came (CLOCK_MONOTONIC,
@@ -54,9 +59,17 @@ QuitSignals::QuitSignals(std::function<void()> onQuit, QObject* parent) : QObjec
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
+    for (int sig : kQuitSignals) sigaddset(&action.sa_mask, sig);  // one handler at a time
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (size_t i = 0; i < std::size(kQuitSignals); ++i) {
+        const int sig = kQuitSignals[i];
+        ::sigaction(sig, nullptr, &gBefore[i]);
+        // nohup, or a shell starting a job in the background, had SIGHUP or
+        // SIGINT ignored so that the terminal cannot end the program; it
+        // stays so. SIGTERM always closes.
+        if (sig != SIGTERM && gBefore[i].sa_handler == SIG_IGN) continue;
+        ::sigaction(sig, &action, nullptr);
+    }
     notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::Drain);
 }
@@ -64,8 +77,7 @@ QuitSignals::QuitSignals(std::function<void()> onQuit, QObject* parent) : QObjec
 QuitSignals::~QuitSignals()
 {
     if (!notifier_) return;
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    for (size_t i = 0; i < std::size(kQuitSignals); ++i) ::sigaction(kQuitSignals[i], &gBefore[i], nullptr);
     delete notifier_;
     ::close(gPipe[0]);
     ::close(gPipe[1]);

@@ -148,6 +148,9 @@ struct SpawnOptions {
     std::vector<std::string> env;   // "NAME=value", the whole environment
     std::string workDir;            // empty: ours
     std::string stderrPath;         // empty: /dev/null
+    // When 0 or more, the child's stderr is this descriptor instead (a pipe
+    // whose reader has gone, say); stderrPath is then not used.
+    int stderrFd = -1;
     // The account the child runs as (user and group, no other groups); only
     // root can ask for one. -1: ours.
     int user = -1;
@@ -232,7 +235,8 @@ inline int SpawnAs(const SpawnOptions& options, int in, int out, const std::stri
         for (int sig = 1; sig < NSIG; ++sig)
             if (sig != SIGKILL && sig != SIGSTOP) ::signal(sig, SIG_DFL);
         if (::dup2(in, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0) fail();
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        const int err = options.stderrFd >= 0 ? options.stderrFd
+                                              : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) fail();
         if (!options.workDir.empty() && ::chdir(options.workDir.c_str()) != 0) fail();
         if (options.user >= 0 && !BecomeUser(options.user)) fail();
@@ -304,8 +308,11 @@ inline bool ChildProcess::Start(const SpawnOptions& options, std::string* error)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     0600);
+    if (options.stderrFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, options.stderrFd, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0600);
     if (!options.workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
     // Signals we ignore or block must not reach the child that way.
     posix_spawnattr_t attr;

@@ -81,6 +81,7 @@ TfmMain::TfmMain(const TesterServices& services) : services_(services)
     BuildWindow();
     // FormCreate: the counter, an empty table, no file, the empty header.
     FTestCount = LoadTestCount(services_.iniPath);
+    savedCount_ = {FTestCount, false};
     Edit1->setText(QString::number(FTestCount));
     IrTable = {};
     FFileName.clear();

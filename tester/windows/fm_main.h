@@ -16,6 +16,7 @@
 #include "tester/core/code_reception.h"
 #include "tester/core/head_info.h"
 #include "tester/core/ir_info.h"
+#include "tester/core/pass_counter.h"
 #include "tester/core/window_size.h"
 #include "tester/windows/key_panel.h"
 #include "tester/windows/tester_services.h"
@@ -190,6 +191,8 @@ private:
     // command line has sized it, and then the size is applied again.
     TFrameMargins layoutFrame_;
     bool countSavedOnQuit_ = false;
+    // What the ini file has of this run's count; a save adds only the passes since.
+    SavedTestCount savedCount_;
 };
 
 }  // namespace velmora

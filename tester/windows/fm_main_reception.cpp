@@ -47,6 +47,8 @@ void TfmMain::SpeedButton2Click()
 {
     FTestCount = 0;
     Edit1->setText(QStringLiteral("0"));
+    // The next save writes this run's count as it is, not added to the file's.
+    savedCount_.restarted = true;
 }
 
 void TfmMain::SaveTestCount()
@@ -54,7 +56,8 @@ void TfmMain::SaveTestCount()
     std::string error;
     // The pass goes on after a failed write: the count stays in memory and is
     // written at the next tenth pass or at exit.
-    if (!velmora::SaveTestCount(services_.iniPath, FTestCount, &error)) ShowErrorBox(QString::fromStdString(error));
+    if (!velmora::SaveTestCount(services_.iniPath, FTestCount, savedCount_, &error))
+        ShowErrorBox(QString::fromStdString(error));
 }
 
 void TfmMain::ShowErrorBox(const QString& text)
@@ -73,7 +76,7 @@ bool TfmMain::SaveTestCountOnQuit()
 {
     countSavedOnQuit_ = true;
     std::string error;
-    if (velmora::SaveTestCount(services_.iniPath, FTestCount, &error)) return true;
+    if (velmora::SaveTestCount(services_.iniPath, FTestCount, savedCount_, &error)) return true;
     if (ReportToStderr) ReportToStderr(error);
     return false;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/atomic_file.h"
+#include "platform/broken_pipe.h"
 #include "platform/qt/quit_signals.h"
 #include "tester/core/pass_counter.h"
 #include "tester/core/system_info_program.h"
@@ -19,6 +20,8 @@ int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
 {
     // Past a file-size limit a save fails and says so; the process stays.
     IgnoreFileSizeSignal();
+    // stderr into a pipe whose reader went: a line there fails, the run goes on.
+    IgnoreBrokenPipeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
 

@@ -10,6 +10,7 @@
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/window_services.h"
 #include "platform/atomic_file.h"
+#include "platform/broken_pipe.h"
 #include "platform/qt/quit_signals.h"
 
 namespace velmora {
@@ -33,6 +34,8 @@ int RunVelmora(int& argc, char** argv, const std::function<void(TfmMain&)>& when
 {
     // Past a file-size limit a save fails and says so; the process stays.
     IgnoreFileSizeSignal();
+    // stderr into a pipe whose reader went: a line there fails, the run goes on.
+    IgnoreBrokenPipeSignal();
     QApplication app(argc, argv);
     app.setApplicationName(ProductCaption());
     QApplication::setStyle(new HintTimingStyle);
