@@ -213,6 +213,7 @@ TEST(PassCounter, NothingAtTheLocksNameStallsOrRedirectsTheSave)
         std::ofstream(ini, std::ios::binary | std::ios::trunc) << "[Total]\r\nTestCount=1\r\n";
         std::error_code ec;
         fs::remove_all(lock, ec);
+        fs::remove(scratch.File("gone"), ec);
         ASSERT_TRUE(c.make()) << c.name;
         SavedTestCount saved{0, false};
         std::string error;
