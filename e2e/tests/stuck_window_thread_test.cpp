@@ -60,15 +60,16 @@ protected:
         FAIL() << title << " still answers with its X server stopped\n" << rig.Logs();
     }
 
-    void ExpectASecondSigtermSecondsLaterToEnd(ChildProcess& program)
+    // SIGHUP (the terminal closed) follows the same rule as SIGTERM.
+    void ExpectASecondSignalSecondsLaterToEnd(ChildProcess& program, int signal = SIGTERM)
     {
-        ASSERT_TRUE(program.Signal(SIGTERM));
+        ASSERT_TRUE(program.Signal(signal));
         ASSERT_EQ(program.Wait(kPastTheEscape), std::nullopt)
-            << "ended on the first SIGTERM: the window thread was not held\n" << rig.Logs();
-        ASSERT_TRUE(program.Signal(SIGTERM));
+            << "ended on the first signal: the window thread was not held\n" << rig.Logs();
+        ASSERT_TRUE(program.Signal(signal));
         const std::optional<int> code = program.Wait(kWait);
-        ASSERT_TRUE(code) << "still running after two SIGTERMs\n" << rig.Logs();
-        EXPECT_EQ(*code, 128 + SIGTERM) << rig.Logs();
+        ASSERT_TRUE(code) << "still running after two signals " << signal << "\n" << rig.Logs();
+        EXPECT_EQ(*code, 128 + signal) << rig.Logs();
         EXPECT_NE(rig.Logs().find("quit signal not taken by the window thread"), std::string::npos) << rig.Logs();
     }
 
@@ -82,7 +83,7 @@ TEST_F(StuckWindowThread, ASecondSigtermSecondsLaterEndsVelmora)
     // Each capture is drawn in the lanes.
     HoldWindowThread(kAnalyzerTitle, BuildCaptureContainer(Upd6121Durations(0xFF00, 0x12), 0x5A5AA5A5u));
     if (HasFatalFailure()) return;
-    ExpectASecondSigtermSecondsLaterToEnd(rig.velmora);
+    ExpectASecondSignalSecondsLaterToEnd(rig.velmora);
 }
 
 TEST_F(StuckWindowThread, ASecondSigtermSecondsLaterEndsTandrel)
@@ -95,7 +96,15 @@ TEST_F(StuckWindowThread, ASecondSigtermSecondsLaterEndsTandrel)
     const IrCodeMessage code = EncodeIrCodeMessage({0x12, 0xFF00, "uPD6121G"});
     HoldWindowThread(kTesterTitle, {code.begin(), code.end()});
     if (HasFatalFailure()) return;
-    ExpectASecondSigtermSecondsLaterToEnd(rig.tandrel);
+    ExpectASecondSignalSecondsLaterToEnd(rig.tandrel);
+}
+
+TEST_F(StuckWindowThread, ASecondSighupSecondsLaterEndsVelmora)
+{
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    HoldWindowThread(kAnalyzerTitle, BuildCaptureContainer(Upd6121Durations(0xFF00, 0x12), 0x5A5AA5A5u));
+    if (HasFatalFailure()) return;
+    ExpectASecondSignalSecondsLaterToEnd(rig.velmora, SIGHUP);
 }
 
 }  // namespace
