@@ -53,6 +53,11 @@ int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
     }
 
     TandrelWindows windows(services);
+    // SIGTERM / SIGINT / SIGHUP: see TesterQuit. exit(), not quit(): it also
+    // ends a box's loop before the main loop runs. Taken before the window is
+    // on the bus, so a window others can see always closes so.
+    TesterQuit quit(*windows.fmMain, [](int status) { QCoreApplication::exit(status); });
+    QuitSignals quitSignals([&] { QTimer::singleShot(0, windows.fmMain.get(), [&] { quit.OnSignal(); }); });
     const BusListenResult bus = windows.fmMain->StartListening();
     if (bus.status != BusListenStatus::kListening) {
         // It runs, but the analyzer's codes go elsewhere or nowhere; the
@@ -60,11 +65,6 @@ int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
         std::fprintf(stderr, "Tandrel: codes from the analyzer will not reach this window: %s\n",
                      bus.error.c_str());
     }
-
-    // SIGTERM / SIGINT: see TesterQuit. exit(), not quit(): it also ends a
-    // box's loop before the main loop runs.
-    TesterQuit quit(*windows.fmMain, [](int status) { QCoreApplication::exit(status); });
-    QuitSignals quitSignals([&] { QTimer::singleShot(0, windows.fmMain.get(), [&] { quit.OnSignal(); }); });
 
     windows.fmMain->show();
     if (options.whenShown) options.whenShown(windows);

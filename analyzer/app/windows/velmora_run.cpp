@@ -53,11 +53,11 @@ int RunVelmora(int& argc, char** argv, const std::function<void(TfmMain&)>& when
         // The rename dialog, hidden until asked for.
         TfmEdit fmEdit;
         main.fmEdit = &fmEdit;
-        // Captures other programs send; a window that cannot receive them says so.
-        main.ListenForCaptures();
-        // SIGTERM / SIGINT: every file is tried once, what failed goes to
-        // stderr, and the program ends; no box is shown, since no one may be
-        // there to close it. Exit status 1 when something was not written.
+        // SIGTERM / SIGINT / SIGHUP: every file is tried once, what failed
+        // goes to stderr, and the program ends; no box is shown, since no one
+        // may be there to close it. Exit status 1 when something was not
+        // written. Taken before the window is on the bus, so a window others
+        // can see always closes so.
         bool quitting = false;
         int quitStatus = 0;
         QuitSignals quitSignals([&] {
@@ -71,6 +71,8 @@ int RunVelmora(int& argc, char** argv, const std::function<void(TfmMain&)>& when
                 QCoreApplication::exit(quitStatus);
             });
         });
+        // Captures other programs send; a window that cannot receive them says so.
+        main.ListenForCaptures();
         main.show();
         if (whenShown) QTimer::singleShot(0, &main, [&main, &whenShown] { whenShown(main); });
         return app.exec();
