@@ -1,19 +1,26 @@
 // Two Velmoras started from one program folder: the first holds the folder
 // for its run and writes its files at close as ever; the second leaves them
 // all as they are, so the first's captures are not lost to the second's
-// close. A first that was killed holds nothing.
+// close. A first that was killed holds nothing; the lock holds where none
+// can be made beside the program; another user holding the file beside it
+// is no Velmora of this user's.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
+#include "e2e/x_display.h"
 #include "platform/bus_contract.h"
+#include "platform/tests/flock_holder.h"
 #include "tools/board_frames/board_frames.h"
 #include "tools/lzh_compress/lzh_compress.h"
 
@@ -22,6 +29,7 @@ namespace {
 
 using namespace velmora::test;
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 constexpr auto kWait = 20s;
 
@@ -59,6 +67,15 @@ protected:
         std::this_thread::sleep_for(500ms);  // the last capture's way into the history
     }
 
+    // `count` captures sent to the first Velmora over the bus.
+    void SendBusCaptures(int count)
+    {
+        ASSERT_TRUE(rig.WaitForBusWindow(kAnalyzerTitle, kWait)) << rig.Logs();
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(rig.Send(kAnalyzerTitle, 0, BuildCaptureContainer(Upd6121Durations(0xFF00, 0x12), 0x5A5AA5A5u)))
+                << rig.Logs();
+    }
+
     void EndsOnSigterm(ChildProcess& child)
     {
         ASSERT_TRUE(child.Signal(SIGTERM));
@@ -73,10 +90,7 @@ TEST_F(SharedProgramFolder, TheSecondVelmoraWritesNoneOfTheFilesAndAKilledFirstH
 {
     // The first takes 3 captures from the bus, the second 2 from the board.
     ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
-    ASSERT_TRUE(rig.WaitForBusWindow(kAnalyzerTitle, kWait)) << rig.Logs();
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(rig.Send(kAnalyzerTitle, 0, BuildCaptureContainer(Upd6121Durations(0xFF00, 0x12), 0x5A5AA5A5u)))
-            << rig.Logs();
+    SendBusCaptures(3);
     const std::string pty = rig.StartEmulator({"--type", "raw16", "--report"});
     ASSERT_FALSE(pty.empty()) << rig.Logs();
     ASSERT_TRUE(rig.StartSecondVelmora(pty)) << rig.SetupError();
@@ -99,6 +113,73 @@ TEST_F(SharedProgramFolder, TheSecondVelmoraWritesNoneOfTheFilesAndAKilledFirstH
     TakeBoardCaptures(1);
     EndsOnSigterm(rig.secondVelmora);
     EXPECT_EQ(rig.HistoryCount(), 4) << rig.Logs();
+}
+
+// An administrator's program folder the user may only read, its stores and
+// ir.ini links into a folder of the user's own: no lock file can be made
+// beside the program, and still the second Velmora keeps its files.
+TEST_F(SharedProgramFolder, AReadOnlyProgramFolderWithLinkedStoresStillHasOneFirstVelmora)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << kNeedRoot;
+    ASSERT_EQ(::chown(rig.VelmoraDir().c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(rig.VelmoraDir().c_str(), 0755), 0);
+    const std::string data = rig.Root() + "/home/velmora-data";
+    ASSERT_TRUE(fs::create_directory(data));
+    ASSERT_EQ(::chown(data.c_str(), kNobody, kNobody), 0);
+    for (const char* name : {"history", "lib", "userdef", "ir.ini"})
+        fs::create_symlink(data + "/" + name, rig.VelmoraDir() + "/" + name);
+
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    SendBusCaptures(3);
+    const std::string pty = rig.StartEmulator({"--type", "raw16", "--report"});
+    ASSERT_FALSE(pty.empty()) << rig.Logs();
+    ASSERT_TRUE(rig.StartSecondVelmora(pty)) << rig.SetupError();
+    TakeBoardCaptures(2);
+
+    EndsOnSigterm(rig.velmora);
+    EXPECT_EQ(rig.HistoryCount(), 3) << rig.Logs();
+    const std::string ini = Read(data + "/ir.ini");
+    EXPECT_FALSE(ini.empty()) << rig.Logs();
+    EndsOnSigterm(rig.secondVelmora);
+    EXPECT_EQ(rig.HistoryCount(), 3) << "the second Velmora wrote the history\n" << rig.Logs();
+    EXPECT_EQ(Read(data + "/ir.ini"), ini);
+    EXPECT_EQ(rig.Logs().find("no lock"), std::string::npos) << rig.Logs();
+}
+
+// Another account that can read the program folder opens the lock file an
+// earlier Velmora left there (open to others) and holds it: the user's
+// Velmora shows no box, takes 5 captures and saves them.
+TEST_F(SharedProgramFolder, AnotherUserHoldingTheLockFileBesideTheProgramIsNoSecondVelmora)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << kNeedRoot;
+    const std::string tool = MissingProgram({"Xvfb", "xdotool"});
+    if (!tool.empty()) GTEST_SKIP() << "needs an X display to see the boxes on; not on PATH: " << tool;
+    XDisplay x(1024, 768, false);
+    ASSERT_EQ(x.Error(), "");
+    rig.display = x.Name();
+    const std::string lockFile = rig.VelmoraDir() + "/.velmora-lock";
+    std::ofstream(lockFile) << "";
+    ASSERT_EQ(::chown(lockFile.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(lockFile.c_str(), 0644), 0);
+    const FlockHolder other(kOtherUser, lockFile);
+    ASSERT_TRUE(other.Holds());
+
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    std::optional<XWindowPlace> window;
+    for (auto deadline = std::chrono::steady_clock::now() + kWait;
+         !(window = FindXWindow(x, kAnalyzerTitle)) && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(window) << "no Velmora window on " << x.Name() << "\n" << rig.Logs();
+    SendBusCaptures(5);
+    // The window and nothing else: a box at start would be a second one titled alike.
+    const std::optional<std::string> windows =
+        x.Run({"xdotool", "search", "--onlyvisible", "--name", std::string("^") + kAnalyzerTitle + "$"});
+    ASSERT_TRUE(windows);
+    EXPECT_EQ(std::count(windows->begin(), windows->end(), '\n'), 1) << "a box was shown\n" << rig.Logs();
+
+    EndsOnSigterm(rig.velmora);
+    EXPECT_EQ(rig.HistoryCount(), 5) << rig.Logs();
+    EXPECT_EQ(rig.Logs().find("no lock"), std::string::npos) << rig.Logs();
 }
 
 }  // namespace
