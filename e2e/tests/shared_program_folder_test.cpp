@@ -76,6 +76,19 @@ protected:
                 << rig.Logs();
     }
 
+    // The program folder made the administrator's, read-only to `user`, its
+    // stores and ir.ini links into a folder of the user's own: that folder.
+    std::string LinkStoresIntoHome(uid_t user)
+    {
+        const std::string data = rig.Root() + "/home/velmora-data";
+        if (::chown(rig.VelmoraDir().c_str(), 0, 0) != 0 || ::chmod(rig.VelmoraDir().c_str(), 0755) != 0 ||
+            !fs::create_directory(data) || ::chown(data.c_str(), user, user) != 0)
+            return "";
+        for (const char* name : {"history", "lib", "userdef", "ir.ini"})
+            fs::create_symlink(data + "/" + name, rig.VelmoraDir() + "/" + name);
+        return data;
+    }
+
     void EndsOnSigterm(ChildProcess& child)
     {
         ASSERT_TRUE(child.Signal(SIGTERM));
@@ -121,13 +134,8 @@ TEST_F(SharedProgramFolder, TheSecondVelmoraWritesNoneOfTheFilesAndAKilledFirstH
 TEST_F(SharedProgramFolder, AReadOnlyProgramFolderWithLinkedStoresStillHasOneFirstVelmora)
 {
     if (::geteuid() != 0) GTEST_SKIP() << kNeedRoot;
-    ASSERT_EQ(::chown(rig.VelmoraDir().c_str(), 0, 0), 0);
-    ASSERT_EQ(::chmod(rig.VelmoraDir().c_str(), 0755), 0);
-    const std::string data = rig.Root() + "/home/velmora-data";
-    ASSERT_TRUE(fs::create_directory(data));
-    ASSERT_EQ(::chown(data.c_str(), kNobody, kNobody), 0);
-    for (const char* name : {"history", "lib", "userdef", "ir.ini"})
-        fs::create_symlink(data + "/" + name, rig.VelmoraDir() + "/" + name);
+    const std::string data = LinkStoresIntoHome(kNobody);
+    ASSERT_FALSE(data.empty());
 
     ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
     SendBusCaptures(3);
@@ -144,6 +152,45 @@ TEST_F(SharedProgramFolder, AReadOnlyProgramFolderWithLinkedStoresStillHasOneFir
     EXPECT_EQ(rig.HistoryCount(), 3) << "the second Velmora wrote the history\n" << rig.Logs();
     EXPECT_EQ(Read(data + "/ir.ini"), ini);
     EXPECT_EQ(rig.Logs().find("no lock"), std::string::npos) << rig.Logs();
+}
+
+// No place for a lock at all: the user's lock folders are another user's
+// (squatted in /tmp by an account that ran first), and none can be made in
+// the read-only program folder. Velmora saves as a first one would and says
+// on standard error why there is no lock.
+TEST_F(SharedProgramFolder, WithNoPlaceForALockVelmoraSavesAndSaysWhy)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << kNeedRoot;
+    constexpr uid_t kNewUser = 4243;  // one that never ran Velmora here
+    ASSERT_TRUE(rig.RunProgramsAs(kNewUser)) << rig.SetupError();
+    const std::string squatted = "/tmp/velmora-lock-" + std::to_string(kNewUser);
+    std::error_code ec;
+    fs::remove_all(squatted, ec);
+    for (const std::string& dir : {squatted, rig.Root() + "/run/velmora-lock"}) {
+        ASSERT_TRUE(fs::create_directory(dir)) << dir;
+        ASSERT_EQ(::chown(dir.c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    }
+    struct Unsquat {
+        std::string dir;
+        ~Unsquat()
+        {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } unsquat{squatted};
+    ASSERT_FALSE(LinkStoresIntoHome(kNewUser).empty());
+
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    SendBusCaptures(3);
+    EndsOnSigterm(rig.velmora);
+    EXPECT_EQ(rig.HistoryCount(), 3) << rig.Logs();
+    const std::string logs = rig.Logs();
+    for (const std::string& said : std::vector<std::string>{"no lock on the program folder " + rig.VelmoraDir(),
+                                    squatted + " belongs to another user (uid 4242)",
+                                    "run/velmora-lock belongs to another user (uid 4242)",
+                                    "velmora/.velmora-lock: Permission denied"})
+        EXPECT_NE(logs.find(said), std::string::npos) << said << " in:\n" << logs;
 }
 
 // Another account that can read the program folder opens the lock file an
