@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
 #include "e2e/x_display.h"
+#include "analyzer/app/core/kept_files.h"
 #include "platform/bus_contract.h"
 #include "platform/tests/flock_holder.h"
 #include "tools/board_frames/board_frames.h"
@@ -128,13 +130,58 @@ TEST_F(SharedProgramFolder, TheSecondVelmoraWritesNoneOfTheFilesAndAKilledFirstH
     EXPECT_EQ(rig.HistoryCount(), 4) << rig.Logs();
 }
 
-// An administrator's program folder the user may only read, its stores and
-// ir.ini links into a folder of the user's own: no lock file can be made
-// beside the program, and still the second Velmora keeps its files.
-TEST_F(SharedProgramFolder, AReadOnlyProgramFolderWithLinkedStoresStillHasOneFirstVelmora)
+// Where no lock file can be had beside the program, the second Velmora
+// still keeps its files: an administrator's program folder the user may only
+// read, its stores and ir.ini links into a folder of the user's own, or a
+// user's own folder with something else in the lock file's place.
+struct BesideCase {
+    const char* name;
+    // Lays the case out; the folder where ir.ini really lies, empty on failure.
+    std::string (*make)(class LockFileBesideTheProgram&);
+};
+
+void PrintTo(const BesideCase& c, std::ostream* out) { *out << c.name; }
+
+class LockFileBesideTheProgram : public SharedProgramFolder, public ::testing::WithParamInterface<BesideCase> {
+public:
+    std::string LinkedStores() { return LinkStoresIntoHome(kNobody); }
+    std::string InPlaceOfTheLock(const std::function<bool(const std::string&)>& make)
+    {
+        return make(rig.VelmoraDir() + "/" + kFolderLockFileName) ? rig.VelmoraDir() : "";
+    }
+};
+
+const BesideCase kBesideCases[] = {
+    {"ReadOnlyFolderWithLinkedStores", [](LockFileBesideTheProgram& t) { return t.LinkedStores(); }},
+    {"DanglingLink",
+     [](LockFileBesideTheProgram& t) {
+         return t.InPlaceOfTheLock([](const std::string& p) { return ::symlink("/nonexistent/lock", p.c_str()) == 0; });
+     }},
+    {"LinkToDevNull",
+     [](LockFileBesideTheProgram& t) {
+         return t.InPlaceOfTheLock([](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; });
+     }},
+    {"Folder",
+     [](LockFileBesideTheProgram& t) {
+         return t.InPlaceOfTheLock([](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; });
+     }},
+    {"Fifo",
+     [](LockFileBesideTheProgram& t) {
+         return t.InPlaceOfTheLock([](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; });
+     }},
+    {"FileTheUserCannotOpen",
+     [](LockFileBesideTheProgram& t) {
+         return t.InPlaceOfTheLock([](const std::string& p) {
+             std::ofstream(p) << "";
+             return ::chmod(p.c_str(), 0600) == 0;  // root's
+         });
+     }},
+};
+
+TEST_P(LockFileBesideTheProgram, TheSecondVelmoraStillKeepsItsFiles)
 {
     if (::geteuid() != 0) GTEST_SKIP() << kNeedRoot;
-    const std::string data = LinkStoresIntoHome(kNobody);
+    const std::string data = GetParam().make(*this);
     ASSERT_FALSE(data.empty());
 
     ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
@@ -153,6 +200,9 @@ TEST_F(SharedProgramFolder, AReadOnlyProgramFolderWithLinkedStoresStillHasOneFir
     EXPECT_EQ(Read(data + "/ir.ini"), ini);
     EXPECT_EQ(rig.Logs().find("no lock"), std::string::npos) << rig.Logs();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LockFileBesideTheProgram, ::testing::ValuesIn(kBesideCases),
+                         [](const ::testing::TestParamInfo<BesideCase>& info) { return info.param.name; });
 
 // No place for a lock at all: the user's lock folders are another user's
 // (squatted in /tmp by an account that ran first), and none can be made in
