@@ -67,7 +67,9 @@ std::string OwnFolderFaultText(const OwnFolderCheck& check, const std::string& w
     case OwnFolderFault::kOfAnotherUser:
         text = what + " belongs to another user (uid " + std::to_string(check.number) + ")";
         break;
-    case OwnFolderFault::kOpenToOthers: text = what + " is open to other users (mode " + Octal(check.number) + ")"; break;
+    case OwnFolderFault::kOpenToOthers:
+        text = what + " is open to other users (mode " + Octal(check.number) + ")";
+        break;
     case OwnFolderFault::kMode: text = what + " has mode " + Octal(check.number) + ", not 0700"; break;
     }
     if (check.systemError != 0) text += std::string(": ") + std::strerror(check.systemError);

@@ -82,7 +82,8 @@ RunLock RunLock::Take(const std::string& path)
         } else if (st.st_uid != ::geteuid()) {
             lock.reason_ = path + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
         } else if ((st.st_mode & 077) != 0) {
-            // Another account may have it open and hold it. Removed, it is made again closed to others.
+            // Another account may have it open and hold it. Once the user
+            // removes it, the next run makes it again closed to others.
             lock.reason_ = path + " is open to other users (mode " + Octal(st.st_mode) + ")";
         } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK) {

@@ -86,7 +86,9 @@ TEST_F(RunLockTest, NoLockOnAnythingButThisUsersOwnClosedFile)
         {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; }, "not a regular file"},
         {"a folder", [](const std::string& p) { return fs::create_directory(p); }, "not a regular file"},
         {"a link to a file of ours",
-         [&](const std::string& p) { return ours(p + "-target", 0600) && ::symlink((p + "-target").c_str(), p.c_str()) == 0; },
+         [&](const std::string& p) {
+             return ours(p + "-target", 0600) && ::symlink((p + "-target").c_str(), p.c_str()) == 0;
+         },
          "Too many levels of symbolic links"},
         {"a dangling link", [](const std::string& p) { return ::symlink("/nonexistent/lock", p.c_str()) == 0; },
          "Too many levels of symbolic links"},
