@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/le_bytes.h"
+#include "platform/own_folder.h"
 
 namespace velmora {
 
@@ -199,32 +200,32 @@ std::string DefaultBusDirectory()
 
 namespace {
 
+// The bus folder's fault in the bus's own words.
+bool RefuseFolder(BusReason* reason, const OwnFolderCheck& check, const std::string& dir)
+{
+    BusRefusal kind = BusRefusal::kNone;
+    switch (check.fault) {
+    case OwnFolderFault::kNone: return true;
+    case OwnFolderFault::kCannotCreate: kind = BusRefusal::kCannotCreateFolder; break;
+    case OwnFolderFault::kMissing: kind = BusRefusal::kNoFolder; break;
+    case OwnFolderFault::kNotAFolder: kind = BusRefusal::kNotAFolder; break;
+    case OwnFolderFault::kCannotOpen: kind = BusRefusal::kCannotOpenFolder; break;
+    case OwnFolderFault::kCannotExamine: kind = BusRefusal::kCannotExamineFolder; break;
+    case OwnFolderFault::kOfAnotherUser: kind = BusRefusal::kFolderOfAnotherUser; break;
+    case OwnFolderFault::kOpenToOthers: kind = BusRefusal::kFolderOpenToOthers; break;
+    case OwnFolderFault::kMode: kind = BusRefusal::kFolderMode; break;
+    }
+    return Refuse(reason, kind, dir, check.number, check.systemError);
+}
+
 bool CheckFolder(const std::string& dir, BusReason* reason)
 {
-    // Open the folder itself, never a link in its place, and judge what was opened.
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return Refuse(reason, BusRefusal::kNoFolder, dir);
-        if (errno == ELOOP || errno == ENOTDIR) return Refuse(reason, BusRefusal::kNotAFolder, dir);
-        return RefuseWithErrno(reason, BusRefusal::kCannotOpenFolder, dir);
-    }
-    struct stat st {};
-    const bool examined = ::fstat(fd, &st) == 0;
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    if (!examined) return RefuseWithErrno(reason, BusRefusal::kCannotExamineFolder, dir);
-    if (st.st_uid != ::geteuid()) return Refuse(reason, BusRefusal::kFolderOfAnotherUser, dir, st.st_uid);
-    if ((st.st_mode & 077) != 0) return Refuse(reason, BusRefusal::kFolderOpenToOthers, dir, st.st_mode & 0777);
-    if ((st.st_mode & 0700) != 0700) return Refuse(reason, BusRefusal::kFolderMode, dir, st.st_mode & 0777);
-    return true;
+    return RefuseFolder(reason, CheckOwnFolder(dir), dir);
 }
 
 bool PrepareFolder(const std::string& dir, BusReason* reason)
 {
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return RefuseWithErrno(reason, BusRefusal::kCannotCreateFolder, dir);
-    return CheckFolder(dir, reason);
+    return RefuseFolder(reason, PrepareOwnFolder(dir), dir);
 }
 
 std::optional<std::string> SocketPathOf(const std::string& dir, const std::string& title, BusReason* reason)

@@ -1,26 +1,47 @@
 // A lock that tells a running program from a second one on the same files:
-// an exclusive flock on a lock file, held while the object lives. The kernel
-// drops it when the process ends however it ends (a crash, kill -9), so a
-// lock is never left behind.
+// exclusive flocks on lock files, held while the object lives and removed
+// when it goes. The kernel drops them when the process ends however it ends
+// (a crash, kill -9), so a lock is never left behind (an empty file may be).
+//
+// Only a lock file of this user's own, closed to other users, is used: a
+// file another account can open is one it could hold, and a lock held by
+// another user is not a run of ours.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velmora {
 
 enum class RunLockState {
     Held,            // ours until the object goes
-    TakenByAnother,  // a running process holds it
+    TakenByAnother,  // a running process of this user holds it
     Unavailable,     // no lock could be had (`Reason` says why): nothing is known of others
 };
+
+// The folders of this user's own that hold run locks, in the order they are
+// taken: $XDG_RUNTIME_DIR/velmora-lock when XDG_RUNTIME_DIR is set, then
+// /tmp/velmora-lock-<uid> (a run started without XDG_RUNTIME_DIR meets the
+// others there).
+std::vector<std::string> RunLockDirectories();
 
 class RunLock {
 public:
     RunLock() = default;
-    // Locks `path` without waiting, creating it (mode 0644, so that every
-    // account's run can lock it) when it is missing and its folder allows.
-    // Only a regular file is locked; a FIFO or device there is never waited on.
+    // Locks `path` without waiting, creating it (mode 0600) when it is
+    // missing and its folder allows. Only a regular file of this user that
+    // other users cannot open is locked; a FIFO, device or link there is
+    // never opened or waited on.
     static RunLock Take(const std::string& path);
+    // The lock of the program folder `folder`, in each place that can be
+    // trusted: a file named after the folder's device and inode (so two
+    // spellings of one folder are one lock) in each of `lockDirs` that is
+    // this user's own folder (made, 0700, when missing), then `besideName`
+    // in the folder itself. Held when every usable place is ours, and at
+    // least one is; TakenByAnother as soon as one is held by another run;
+    // Unavailable when no place can be used, `Reason` saying why for each.
+    static RunLock TakeFolder(const std::string& folder, const std::vector<std::string>& lockDirs,
+                              const std::string& besideName);
     ~RunLock();
     RunLock(RunLock&& other) noexcept;
     RunLock& operator=(RunLock&& other) noexcept;
@@ -31,7 +52,13 @@ public:
     const std::string& Reason() const { return reason_; }
 
 private:
-    int fd_ = -1;
+    void Release();
+
+    struct Lock {
+        int fd;
+        std::string path;
+    };
+    std::vector<Lock> held_;
     RunLockState state_ = RunLockState::Unavailable;
     std::string reason_;
 };

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/run_lock.h"
 #include "platform/tests/child_process.h"
+#include "platform/tests/flock_holder.h"
 #include "platform/tests/scratch_folder.h"
 
 namespace velmora {
@@ -26,10 +28,11 @@ protected:
 };
 
 // flock goes by open file, so a second lock in this process meets the first
-// as another run's would. The file is made open to every account.
+// as another run's would. The file is made closed to every other account,
+// whatever the umask, and removed by the run that held it.
 TEST_F(RunLockTest, OneRunHoldsItUntilItGoes)
 {
-    const mode_t mask = ::umask(077);
+    const mode_t mask = ::umask(0);
     {
         const RunLock first = RunLock::Take(path);
         ::umask(mask);
@@ -37,8 +40,9 @@ TEST_F(RunLockTest, OneRunHoldsItUntilItGoes)
         EXPECT_EQ(RunLock::Take(path).State(), RunLockState::TakenByAnother);
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0644u);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
     }
+    EXPECT_FALSE(fs::exists(path)) << "the run left its lock file";
     EXPECT_EQ(RunLock::Take(path).State(), RunLockState::Held);
 }
 
@@ -63,41 +67,169 @@ TEST_F(RunLockTest, AKilledRunLeavesNoLockBehind)
     EXPECT_EQ(RunLock::Take(path).State(), RunLockState::Held);
 }
 
-// A folder this account may not write: no lock file can be made there, and
-// that is no error; one that is there already is locked all the same.
-TEST_F(RunLockTest, AReadOnlyFolderGivesNoLockUnlessTheFileIsThere)
+// As nobody, in each place a lock file is not this user's own regular file
+// closed to others: no lock (the reason says why), nothing waited on, and
+// what is there is left as it was.
+TEST_F(RunLockTest, NoLockOnAnythingButThisUsersOwnClosedFile)
 {
     if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
-    const auto asNobody = [&]() -> std::string {
-        const RunLock lock = RunLock::Take(path);
-        if (fs::exists(path)) {
-            if (lock.State() != RunLockState::Held) return "the file there was not locked: " + lock.Reason();
-            if (RunLock::Take(path).State() != RunLockState::TakenByAnother) return "a second lock was had";
-            return "";
-        }
-        if (lock.State() != RunLockState::Unavailable) return "a lock without a file";
-        return lock.Reason().find("Permission denied") == std::string::npos ? "reason: " + lock.Reason() : "";
+    const auto ours = [](const std::string& file, mode_t mode) {
+        std::ofstream(file) << "";
+        return ::chown(file.c_str(), kNobody, kNobody) == 0 && ::chmod(file.c_str(), mode) == 0;
     };
-    EXPECT_EQ(RunAsNobody(asNobody), "");
-    EXPECT_FALSE(fs::exists(path));
-    { const RunLock made = RunLock::Take(path); }
-    EXPECT_EQ(RunAsNobody(asNobody), "");
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; }, "not a regular file"},
+        {"a folder", [](const std::string& p) { return fs::create_directory(p); }, "not a regular file"},
+        {"a link to a file of ours",
+         [&](const std::string& p) {
+             return ours(p + "-target", 0600) && ::symlink((p + "-target").c_str(), p.c_str()) == 0;
+         },
+         "Too many levels of symbolic links"},
+        {"a dangling link", [](const std::string& p) { return ::symlink("/nonexistent/lock", p.c_str()) == 0; },
+         "Too many levels of symbolic links"},
+        {"a link to /dev/null", [](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; },
+         "Too many levels of symbolic links"},
+        {"a file of another user it may read",
+         [](const std::string& p) {
+             std::ofstream(p) << "";
+             return ::chown(p.c_str(), kOtherUser, kOtherUser) == 0 && ::chmod(p.c_str(), 0644) == 0;
+         },
+         "belongs to another user (uid 4242)"},
+        {"a file of ours open to others", [&](const std::string& p) { return ours(p, 0644); },
+         "open to other users (mode 0644)"},
+        {"a file of ours it cannot open", [&](const std::string& p) { return ours(p, 0000); }, "Permission denied"},
+        {"none in a folder it may not write", [](const std::string&) { return true; }, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = scratch.File(std::string("case-") + std::to_string(&c - cases));
+        ASSERT_TRUE(c.make(file));
+        const auto before = fs::symlink_status(file).type();
+        const std::optional<std::string> failure = RunAsNobody([&]() -> std::string {
+            const auto start = std::chrono::steady_clock::now();
+            const RunLock lock = RunLock::Take(file);
+            if (std::chrono::steady_clock::now() - start > 1s) return "it waited";
+            if (lock.State() != RunLockState::Unavailable) return "a lock was had";
+            if (lock.Reason().find(c.reason) == std::string::npos) return "reason: " + lock.Reason();
+            return "";
+        });
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(*failure, "");
+        EXPECT_EQ(fs::symlink_status(file).type(), before);
+    }
 }
 
-TEST_F(RunLockTest, NoLockOnAnythingButARegularFileAndNoWait)
-{
-    ASSERT_EQ(::mkfifo(scratch.File("fifo").c_str(), 0644), 0);
-    fs::create_directory(scratch.File("folder"));
-    std::ofstream(scratch.File("file")) << "";
-    fs::create_symlink("file", scratch.File("link"));
-    for (const char* name : {"fifo", "folder", "link"}) {
-        const auto start = std::chrono::steady_clock::now();
-        const RunLock lock = RunLock::Take(scratch.File(name));
-        EXPECT_EQ(lock.State(), RunLockState::Unavailable) << name;
-        EXPECT_FALSE(lock.Reason().empty()) << name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << name;
+// The lock of a program folder, as nobody (the user) with another account
+// beside: a folder of runs is one lock whatever holds the file beside it,
+// whatever its spelling and whichever lock folders each run could use.
+class FolderLockTest : public RunLockTest {
+protected:
+    void SetUp() override
+    {
+        if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
+        for (const char* dir : {"run", "tmp", "program", "home"}) fs::create_directory(scratch.File(dir));
+        for (const char* dir : {"run", "tmp", "home"}) {
+            ASSERT_EQ(::chown(scratch.File(dir).c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(::chmod(scratch.File(dir).c_str(), 0700), 0);
+        }
     }
-    EXPECT_TRUE(fs::is_fifo(scratch.File("fifo")));
+
+    // The first run's lock and a second run's state, as nobody: "" when the
+    // first holds it and the second meets it.
+    static std::string FirstAndSecond(const std::string& folder, const std::vector<std::string>& firstDirs,
+                                      const std::string& secondFolder, const std::vector<std::string>& secondDirs)
+    {
+        const RunLock first = RunLock::TakeFolder(folder, firstDirs, ".velmora-lock");
+        if (first.State() != RunLockState::Held) return "the first run has no lock: " + first.Reason();
+        const RunLock second = RunLock::TakeFolder(secondFolder, secondDirs, ".velmora-lock");
+        if (second.State() != RunLockState::TakenByAnother) return "the second run did not meet the first's lock";
+        return "";
+    }
+
+    const std::string program = scratch.File("program");
+    const std::string lockDir = scratch.File("run/velmora-lock");
+    const std::string tmpDir = scratch.File("tmp/velmora-lock");
+};
+
+TEST_F(FolderLockTest, AnotherUserHoldingTheFileBesideTheProgramIsNoRunOfOurs)
+{
+    const std::string beside = program + "/.velmora-lock";
+    for (const uid_t owner : {kNobody, kOtherUser}) {
+        SCOPED_TRACE(owner);
+        std::ofstream(beside) << "";
+        ASSERT_EQ(::chown(beside.c_str(), owner, owner), 0);
+        ASSERT_EQ(::chmod(beside.c_str(), 0644), 0);
+        const FlockHolder holder(kOtherUser, beside);
+        ASSERT_TRUE(holder.Holds());
+        EXPECT_EQ(RunAsNobody([&] { return FirstAndSecond(program + "/", {lockDir}, program + "/", {lockDir}); }),
+                  "");
+        fs::remove(beside);
+    }
+}
+
+// The program folder read-only to the user (installed by an administrator),
+// and one folder by two spellings: the lock lives in the user's lock folder.
+TEST_F(FolderLockTest, AReadOnlyProgramFolderAndTwoSpellingsOfOneFolderHaveOneLock)
+{
+    fs::create_symlink(program, scratch.File("home/program"));
+    EXPECT_EQ(RunAsNobody([&] { return FirstAndSecond(program + "/", {lockDir}, program + "/", {lockDir}); }), "");
+    EXPECT_EQ(RunAsNobody([&] {
+                  return FirstAndSecond(program + "/", {lockDir}, scratch.File("home/program/"), {lockDir});
+              }),
+              "");
+    EXPECT_FALSE(fs::exists(program + "/.velmora-lock"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(lockDir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// A run started without XDG_RUNTIME_DIR meets one started with it in the
+// lock folder both use, whichever starts first (no lock file can be had
+// beside the program here: a FIFO is in its place).
+TEST_F(FolderLockTest, RunsWithDifferentLockFoldersMeetInTheOneTheyShare)
+{
+    ASSERT_EQ(::mkfifo((program + "/.velmora-lock").c_str(), 0666), 0);
+    EXPECT_EQ(RunAsNobody([&] { return FirstAndSecond(program, {lockDir, tmpDir}, program, {tmpDir}); }), "");
+    EXPECT_EQ(RunAsNobody([&] { return FirstAndSecond(program, {tmpDir}, program, {lockDir, tmpDir}); }), "");
+}
+
+// A lock folder that is not the user's own is not used, and the others
+// still are; with no place at all there is no lock and the reason names
+// every place.
+TEST_F(FolderLockTest, UntrustedLockFoldersAreNotUsedAndNoPlaceAtAllIsSaid)
+{
+    const std::string link = scratch.File("run/link");
+    const std::string foreign = scratch.File("run/foreign");
+    const std::string open = scratch.File("run/open");
+    fs::create_symlink(scratch.File("home"), link);
+    fs::create_directory(foreign);
+    ASSERT_EQ(::chown(foreign.c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(foreign.c_str(), 0777), 0);
+    fs::create_directory(open);
+    ASSERT_EQ(::chown(open.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0755), 0);
+    const std::vector<std::string> untrusted = {link, foreign, open};
+
+    ASSERT_EQ(::chmod(program.c_str(), 0777), 0);
+    EXPECT_EQ(RunAsNobody([&] { return FirstAndSecond(program, untrusted, program, untrusted); }), "");
+
+    EXPECT_FALSE(fs::exists(program + "/.velmora-lock")) << "the run left its lock file";
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    const std::optional<std::string> reason = RunAsNobody([&]() -> std::string {
+        const RunLock lock = RunLock::TakeFolder(program, untrusted, ".velmora-lock");
+        if (lock.State() != RunLockState::Unavailable) return "a lock was had";
+        return lock.Reason();
+    });
+    ASSERT_TRUE(reason);
+    for (const char* said : {"run/link is not a folder", "run/foreign belongs to another user (uid 4242)",
+                             "run/open is open to other users (mode 0755)", "program/.velmora-lock: Permission denied"})
+        EXPECT_NE(reason->find(said), std::string::npos) << said << " in: " << *reason;
+    EXPECT_TRUE(fs::is_empty(scratch.File("home"))) << "a lock was made through the link";
 }
 
 }  // namespace

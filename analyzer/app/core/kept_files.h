@@ -14,7 +14,8 @@
 
 namespace velmora {
 
-// The lock a run holds on its program folder for as long as it runs.
+// The lock file beside the program, the last of the places where a run
+// locks its program folder for as long as it runs.
 inline constexpr const char* kFolderLockFileName = ".velmora-lock";
 
 class TKeptFiles {

@@ -162,10 +162,15 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
         cmbZoom->setCurrentIndex(5);
     }
 
-    // One Velmora at a time writes a program folder's files: a second one
-    // finds the first's lock and leaves every file as it is.
-    folderLock_ = RunLock::Take(FAppPath + kFolderLockFileName);
+    // One Velmora of this user at a time writes a program folder's files: a
+    // second one finds the first's lock and leaves every file as it is. With
+    // no lock at all this run saves as the first would (a second run then
+    // cannot be told), and says so.
+    folderLock_ = RunLock::TakeFolder(FAppPath, RunLockDirectories(), kFolderLockFileName);
     if (folderLock_.State() == RunLockState::TakenByAnother) KeptFiles.KeepFolderInUse(FAppPath);
+    if (folderLock_.State() == RunLockState::Unavailable && ReportToStderr)
+        ReportToStderr("no lock on the program folder " + FAppPath + " (" + folderLock_.Reason() +
+                       "): a second Velmora started from it cannot know of this one");
     // The stores, each loaded on its own: one that cannot be read leaves the
     // others usable.
     LoadStores();

@@ -103,8 +103,8 @@ public:
     // SIGTERM / SIGINT: FormClose(StandardError), then the window closes
     // whatever failed. False when a file was not written.
     bool CloseOnSignal();
-    // One line of what a close on a signal could not write; by default
-    // "Velmora: <line>" on standard error.
+    // One line of what a close on a signal could not write, or why the run
+    // has no lock on its folder; by default "Velmora: <line>" on standard error.
     std::function<void(const std::string&)> ReportToStderr = [](const std::string& line) {
         std::fprintf(stderr, "Velmora: %s\n", line.c_str());
     };
