@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,13 +23,6 @@ namespace {
 constexpr char kTempPrefix[] = ".velmora-tmp-";
 constexpr size_t kTempPrefixSize = sizeof kTempPrefix - 1;
 constexpr size_t kTempNameSize = kTempPrefixSize + 6;
-
-std::string Folder(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool Failed(std::string* error, const std::string& what)
 {
@@ -59,44 +54,157 @@ std::string TooLarge(size_t maxBytes)
 // As many links as the kernel follows on the way to a file.
 constexpr int kMaxSymlinks = 40;
 
-// The file a write to `path` lands in: symlinks followed to their end, which
-// may not exist yet. False with errno set (ELOOP past kMaxSymlinks links).
-bool FinalTarget(const std::string& path, std::string* target)
+// Where a write to a path lands: the folder its last link leads into, held
+// open so that what was checked there is where the file goes, the name in
+// it, and the folder's path as messages show it.
+class Landing {
+public:
+    Landing() = default;
+    ~Landing() { Close(); }
+    Landing(const Landing&) = delete;
+    Landing& operator=(const Landing&) = delete;
+
+    // Follows `path` one step at a time, every link on the way (in a folder
+    // name or at the end) with the kernel's care; false with `why` set.
+    bool Find(const std::string& path, std::string* why);
+
+    int Folder() const { return folder_; }
+    const std::string& Name() const { return name_; }
+    std::string FolderPath() const { return shown_.empty() ? (absolute_ ? "/" : ".") : shown_; }
+
+private:
+    bool Restart(bool absolute, std::string* why);
+    void Enter(int folder, const std::string& name);
+    bool MayFollow(const struct stat& link, std::string* why) const;
+    void Close()
+    {
+        if (folder_ >= 0) ::close(folder_);
+        folder_ = -1;
+    }
+
+    int folder_ = -1;  // O_PATH
+    std::string name_;
+    std::string shown_;
+    bool absolute_ = false;
+};
+
+// The names of a path, in order; one that ends in '/' ends in ".", so that
+// its last name must be a folder, as the kernel has it.
+void PushNames(const std::string& path, std::deque<std::string>* names)
 {
-    std::string p = path;
-    for (int links = 0;; ++links) {
+    std::deque<std::string> mine;
+    size_t at = 0;
+    while (at < path.size()) {
+        const size_t slash = path.find('/', at);
+        const size_t end = slash == std::string::npos ? path.size() : slash;
+        if (end > at) mine.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    if (!path.empty() && path.back() == '/') mine.push_back(".");
+    names->insert(names->begin(), mine.begin(), mine.end());
+}
+
+bool Landing::Restart(bool absolute, std::string* why)
+{
+    Close();
+    folder_ = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    absolute_ = absolute;
+    shown_.clear();
+    if (folder_ >= 0) return true;
+    *why = std::strerror(errno);
+    return false;
+}
+
+void Landing::Enter(int folder, const std::string& name)
+{
+    Close();
+    folder_ = folder;
+    shown_ = shown_.empty() && !absolute_ ? name : shown_ + "/" + name;
+}
+
+// The kernel's rule for links in shared folders (fs.protected_symlinks),
+// kept whatever the system sets it to: in a sticky folder that everyone may
+// write, a link is followed only when it is our own or the folder owner's.
+// Root is held to it as well, as the kernel holds it.
+bool Landing::MayFollow(const struct stat& link, std::string* why) const
+{
+    struct stat dir {};
+    if (::fstat(folder_, &dir) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    if (link.st_uid == ::geteuid() || (dir.st_mode & kShared) != kShared || link.st_uid == dir.st_uid) return true;
+    *why = "another user's link in the sticky folder " + FolderPath() + ": " + std::strerror(EACCES);
+    return false;
+}
+
+bool Landing::Find(const std::string& path, std::string* why)
+{
+    if (path.empty()) {
+        *why = std::strerror(ENOENT);
+        return false;
+    }
+    if (!Restart(path.front() == '/', why)) return false;
+    std::deque<std::string> names;
+    PushNames(path, &names);  // never empty: "/" is "."
+    for (int links = 0;;) {
+        std::string name = std::move(names.front());
+        names.pop_front();
+        const bool last = names.empty();
+        // Each step is held open and looked at through its descriptor, so the
+        // link checked is the link read, and the folder checked the one entered.
+        const int step = ::openat(folder_, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0) {
-            if (errno != ENOENT) return false;
-            *target = p;
-            return true;
+        if (step < 0 || ::fstat(step, &st) != 0) {
+            const int err = errno;
+            if (step >= 0) ::close(step);
+            if (err == ENOENT && last) {
+                name_ = std::move(name);
+                return true;
+            }
+            *why = std::strerror(err);
+            return false;
+        }
+        if (S_ISDIR(st.st_mode) && !last) {
+            Enter(step, name);
+            continue;
         }
         if (!S_ISLNK(st.st_mode)) {
-            *target = p;
+            ::close(step);
+            if (!last) {
+                *why = std::strerror(ENOTDIR);
+                return false;
+            }
+            name_ = std::move(name);
             return true;
         }
-        if (links == kMaxSymlinks) {
-            errno = ELOOP;
+        if (links++ == kMaxSymlinks || !MayFollow(st, why)) {
+            if (links > kMaxSymlinks) *why = std::strerror(ELOOP);
+            ::close(step);
             return false;
         }
-        char link[PATH_MAX];
-        const ssize_t n = ::readlink(p.c_str(), link, sizeof link);
-        if (n < 0) return false;
-        if (static_cast<size_t>(n) >= sizeof link) {
-            errno = ENAMETOOLONG;
+        char to[PATH_MAX];
+        const ssize_t n = ::readlinkat(step, "", to, sizeof to);
+        const int err = errno;
+        ::close(step);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof to) {
+            *why = std::strerror(n < 0 ? err : n == 0 ? ENOENT : ENAMETOOLONG);
             return false;
         }
-        const std::string to(link, static_cast<size_t>(n));
-        p = to.front() == '/' ? to : Folder(p) + "/" + to;
+        const std::string target(to, static_cast<size_t>(n));
+        if (target.front() == '/' && !Restart(true, why)) return false;
+        PushNames(target, &names);
     }
 }
 
-// Checks an existing target; true for a missing one. In a sticky folder the
-// rename over a file fails with EPERM unless the file or the folder is ours:
-// the kernel's rule, kept here since asking it would replace the file.
-bool CheckReplaceable(const std::string& target, struct stat* old, bool* exists, std::string* why)
+// Checks an existing file where the write lands; true for a missing one. In
+// a sticky folder the rename over a file fails with EPERM unless the file or
+// the folder is ours: the kernel's rule, kept here since asking it would
+// replace the file.
+bool CheckReplaceable(const Landing& at, struct stat* old, bool* exists, std::string* why)
 {
-    *exists = ::stat(target.c_str(), old) == 0;
+    *exists = ::fstatat(at.Folder(), at.Name().c_str(), old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!*exists) {
         if (errno == ENOENT) return true;
         *why = std::strerror(errno);
@@ -106,16 +214,15 @@ bool CheckReplaceable(const std::string& target, struct stat* old, bool* exists,
         *why = KindOfFile(old->st_mode);
         return false;
     }
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (::faccessat(at.Folder(), at.Name().c_str(), W_OK, AT_EACCESS) != 0) {
         *why = std::strerror(errno);
         return false;
     }
-    const std::string folder = Folder(target);
     struct stat dir {};
     const uid_t me = ::geteuid();
-    if (me != 0 && old->st_uid != me && ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) &&
+    if (me != 0 && old->st_uid != me && ::fstat(at.Folder(), &dir) == 0 && (dir.st_mode & S_ISVTX) &&
         dir.st_uid != me) {
-        *why = "another user's file in the sticky folder " + folder + ": " + std::strerror(EPERM);
+        *why = "another user's file in the sticky folder " + at.FolderPath() + ": " + std::strerror(EPERM);
         return false;
     }
     return true;
@@ -139,39 +246,59 @@ bool SameFile(const struct stat& a, const struct stat& b)
 // A writer holds an exclusive lock on its temporary until the rename, and the
 // lock goes with the process: a temporary of ours that nobody holds was left
 // by a writer that died. Only regular files of our own user are looked at.
-void RemoveStaleTemporaries(const std::string& folder)
+void RemoveStaleTemporaries(int folder)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    const int dfd = ::dirfd(dir);
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (!IsTemporaryName(name)) continue;
         struct stat seen {};
-        if (::fstatat(dfd, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) ||
+        if (::fstatat(listing, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) ||
             seen.st_uid != ::geteuid())
             continue;
         const int flags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-        int fd = ::openat(dfd, name, O_RDONLY | flags);
-        if (fd < 0) fd = ::openat(dfd, name, O_WRONLY | flags);
+        int fd = ::openat(listing, name, O_RDONLY | flags);
+        if (fd < 0) fd = ::openat(listing, name, O_WRONLY | flags);
         if (fd < 0) continue;
         struct stat held {};
         struct stat now {};
         if (::fstat(fd, &held) == 0 && SameFile(held, seen) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dfd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, held))
-            ::unlinkat(dfd, name, 0);
+            ::fstatat(listing, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, held))
+            ::unlinkat(listing, name, 0);
         ::close(fd);
     }
     ::closedir(dir);
 }
 
+// A new file of ours in `folder`, open to us alone (0600), named as
+// mkostemp names one; -1 with errno set on failure.
+int CreateTemporary(int folder, std::string* name)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[kTempNameSize - kTempPrefixSize];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+        *name = kTempPrefix;
+        for (const unsigned char r : random) *name += kLetters[r % (sizeof kLetters - 1)];
+        const int fd = ::openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 // A new temporary in `folder`, locked (see RemoveStaleTemporaries); -1 with
 // errno set on failure.
-int CreateLockedTemporary(const std::string& folder, std::string* temp)
+int CreateLockedTemporary(int folder, std::string* name)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        *temp = folder + "/" + kTempPrefix + "XXXXXX";
-        const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
+        const int fd = CreateTemporary(folder, name);
         if (fd < 0) return -1;
         struct stat st {};
         // A sweep in another process may have taken it between its creation
@@ -181,6 +308,33 @@ int CreateLockedTemporary(const std::string& folder, std::string* temp)
     }
     errno = EAGAIN;
     return -1;
+}
+
+// The process's umask, read without changing it: umask(2) only reads it by
+// setting it, and a file another thread made meanwhile would get none.
+mode_t CurrentUmask()
+{
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask & 0777);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The mode a save gives the new file. Our own file keeps its mode; a new one,
+// or one of another user's that we replace, gets the usual mode under the
+// umask: a saved file never takes another owner's permissions.
+mode_t SavedMode(const struct stat& old, bool exists)
+{
+    if (exists && old.st_uid == ::geteuid()) return old.st_mode & 07777;
+    return 0666 & ~CurrentUmask();
 }
 
 }  // namespace
@@ -237,26 +391,23 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes)
 bool MayReplaceFile(const std::string& path, std::string* reason)
 {
     std::string why;
-    std::string target;
+    Landing at;
     struct stat old {};
     bool exists = false;
-    if (!FinalTarget(path, &target)) {
-        why = std::strerror(errno);
-    } else if (CheckReplaceable(target, &old, &exists, &why)) {
+    if (at.Find(path, &why) && CheckReplaceable(at, &old, &exists, &why)) {
         // The folder is asked by making the temporary a save would make
         // there, and removing it at once.
-        const std::string folder = Folder(target);
         std::string temp;
-        const int fd = CreateLockedTemporary(folder, &temp);
+        const int fd = CreateLockedTemporary(at.Folder(), &temp);
         if (fd >= 0) {
-            ::unlink(temp.c_str());
+            ::unlinkat(at.Folder(), temp.c_str(), 0);
             ::close(fd);
             return true;
         }
         // A full disk may have room again by the time of the save, which
         // then says so itself.
         if (errno == ENOSPC || errno == EDQUOT) return true;
-        why = "cannot create a file in " + folder + ": " + std::strerror(errno);
+        why = "cannot create a file in " + at.FolderPath() + ": " + std::strerror(errno);
     }
     if (reason) *reason = why;
     return false;
@@ -264,21 +415,20 @@ bool MayReplaceFile(const std::string& path, std::string* reason)
 
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* error)
 {
-    std::string target;
-    if (!FinalTarget(path, &target)) return Failed(error, "cannot replace " + path);
+    std::string why;
+    Landing at;
     struct stat old {};
     bool exists = false;
-    std::string why;
-    if (!CheckReplaceable(target, &old, &exists, &why)) return Refused(error, "cannot replace " + path, why.c_str());
+    if (!at.Find(path, &why) || !CheckReplaceable(at, &old, &exists, &why))
+        return Refused(error, "cannot replace " + path, why.c_str());
 
-    const std::string folder = Folder(target);
-    RemoveStaleTemporaries(folder);
+    RemoveStaleTemporaries(at.Folder());
     std::string temp;
-    const int fd = CreateLockedTemporary(folder, &temp);
-    if (fd < 0) return Failed(error, "cannot create a file in " + folder);
+    const int fd = CreateLockedTemporary(at.Folder(), &temp);
+    if (fd < 0) return Failed(error, "cannot create a file in " + at.FolderPath());
     const auto give_up = [&](const std::string& what) {
         const int saved = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(at.Folder(), temp.c_str(), 0);
         ::close(fd);
         errno = saved;
         return Failed(error, what);
@@ -294,17 +444,12 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
         }
         done += static_cast<size_t>(n);
     }
-    // Keep the mode of the file we replace; a new file gets the usual 0644 under the umask.
-    mode_t mode = old.st_mode & 07777;
-    if (!exists) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
+    ::fchmod(fd, SavedMode(old, exists));
     if (::fsync(fd) != 0) return give_up("cannot write " + path);
-    // Renamed while still locked, so no sweep can take it in between.
-    if (::rename(temp.c_str(), target.c_str()) != 0) return give_up("cannot replace " + path);
+    // Renamed while still locked, so no sweep can take it in between; into
+    // the folder held open, so it lands where the checks looked.
+    if (::renameat(at.Folder(), temp.c_str(), at.Folder(), at.Name().c_str()) != 0)
+        return give_up("cannot replace " + path);
     ::close(fd);
     return true;
 }

@@ -31,9 +31,13 @@ struct FileContents {
 FileContents ReadWholeFile(const std::string& path, size_t maxBytes = 64u << 20);
 
 // Replaces `path` with `data`. A symlink is followed (up to 40 links, as the
-// kernel does) and its target replaced in the target's own folder. A file we
-// may not write, one that is not a regular file, or another user's file in a
-// sticky folder is refused. On failure the old file is left as it was, the
+// kernel does) and its target replaced in the target's own folder. A link
+// anywhere on the way that the kernel's protection of shared folders would
+// not follow (another user's, in a sticky folder everyone may write, unless
+// that user owns the folder) is refused whatever the system's setting, as are
+// a file we may not write, one that is not a regular file, and another user's
+// file in a sticky folder. Our own file keeps its mode; a new one, or one of
+// another user's replaced, gets 0666 under the umask. On failure the old file is left as it was, the
 // temporary file is removed and `error` (when given) says why. Temporaries
 // that earlier writes left in that folder (a process killed while saving)
 // are removed on the way, unless a running writer still holds them.

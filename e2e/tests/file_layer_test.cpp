@@ -156,6 +156,32 @@ TEST_F(FileLayer, VelmoraAsAnOrdinaryUserLeavesStoresItCannotReadOrWrite)
     EXPECT_TRUE(Temporaries(rig.VelmoraDir()).empty());
 }
 
+// Another user's history, open to everyone (0666), in the user's own
+// program folder: the close replaces it with one of the user's in the usual
+// mode under the umask (027 here), which others may not write.
+TEST_F(FileLayer, VelmoraNeverGivesASavedFileAnotherOwnersMode)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << kNeedRoot;
+    ProgramRig rig;
+    ASSERT_EQ(rig.SetupError(), "");
+    ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
+    ASSERT_EQ(::chown(rig.VelmoraDir().c_str(), kNobody, kNobody), 0);
+    rig.launcher = {"/bin/sh", "-c", "umask 027 && exec \"$0\" \"$@\""};
+    const std::string history = rig.VelmoraDir() + "/history";
+    Write(history, Records(2, 'h'));
+    ASSERT_EQ(::chown(history.c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(history.c_str(), 0666), 0);
+
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    ExpectAnswers(rig, kAnalyzerTitle);
+    ExpectEndsOnSigterm(rig, rig.velmora);
+    struct stat st {};
+    ASSERT_EQ(::stat(history.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << rig.Logs();
+    EXPECT_EQ(Read(history), Records(2, 'h'));
+}
+
 // What this user cannot save is found at start, as an unreadable file is:
 // a program folder it may read but not write (installed under root's
 // folder), and stores behind links into a folder it may not write, to

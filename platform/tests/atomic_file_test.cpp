@@ -237,6 +237,125 @@ TEST_F(AtomicFile, MayReplaceFileAnswersAsTheSaveWould)
     EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 
+// Another user, who owns only what a test gives them.
+constexpr uid_t kOtherUser = 4242;
+
+// The sticky-folder rules at their boundaries, as nobody: a link there is
+// followed only when it is ours or the folder owner's, and only in a folder
+// both sticky and open to everyone (the kernel's protection of links, held
+// whatever the system sets); a file there is replaced only when it or the
+// folder is ours (sticky alone is enough). Anywhere on the way: in a folder
+// name, behind a link of our own, in a program folder that is itself shared.
+// A link that is refused leaves the file it points at as it was.
+TEST_F(AtomicFile, TheStickyFolderRulesHoldAtTheirBoundaries)
+{
+    if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
+    struct Folder {
+        const char* name;
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+    };
+    const Folder folders[] = {
+        {"own", 0755, kNobody, kNobody},        // where the links lead: the user's own files
+        {"shared", 01777, 0, 0},                // /tmp
+        {"mine", 01777, kNobody, kNobody},      // a shared folder of the user's (a program folder)
+        {"sticky", 01770, 0, kNobody},          // sticky, the user writes by group, not open to all
+        {"open", 0777, 0, 0},                   // open to all, not sticky
+    };
+    for (const Folder& f : folders) {
+        fs::create_directories(dir / f.name);
+        ASSERT_EQ(::chown(Path(f.name).c_str(), f.owner, f.group), 0);
+        ASSERT_EQ(::chmod(Path(f.name).c_str(), f.mode), 0);
+    }
+    const auto link = [&](const std::string& name, const std::string& to, uid_t owner) {
+        fs::create_symlink(to, dir / name);
+        ASSERT_EQ(::lchown(Path(name).c_str(), owner, owner), 0);
+    };
+    const auto file = [&](const std::string& name, uid_t owner) {
+        Put(name, "old");
+        ASSERT_EQ(::chown(Path(name).c_str(), owner, owner), 0);
+        ASSERT_EQ(::chmod(Path(name).c_str(), 0666), 0);
+    };
+    file("own/precious", kNobody);
+    const std::string precious = Path("own/precious");
+    link("shared/ours", Path("own/a"), kNobody);
+    link("shared/owners", Path("own/b"), 0);
+    link("shared/others", precious, kOtherUser);
+    link("mine/others", precious, kOtherUser);
+    link("mine/roots", precious, 0);  // root's, but not the folder's owner
+    link("mine/ours", Path("own/c"), kNobody);
+    link("sticky/others", Path("own/d"), kOtherUser);
+    link("open/others", Path("own/e"), kOtherUser);
+    link("own/first", "../shared/others", kNobody);
+    link("shared/folder", Path("own"), kOtherUser);
+    link("own/folder", "../shared/folder/precious", kNobody);
+    file("shared/ours-file", kNobody);
+    file("shared/owners-file", 0);
+    file("shared/others-file", kOtherUser);
+    file("mine/others-file", kOtherUser);
+    file("sticky/ours-file", kNobody);
+    file("sticky/others-file", kOtherUser);
+    file("open/others-file", kOtherUser);
+
+    const std::string linkRefused = "another user's link in the sticky folder ";
+    const std::string fileRefused = "another user's file in the sticky folder ";
+    struct Case {
+        std::string path;
+        std::string reason;  // empty: replaced; else the whole reason
+    };
+    const Case cases[] = {
+        {Path("shared/ours"), ""},
+        {Path("shared/owners"), ""},
+        {Path("shared/others"), linkRefused + Path("shared") + ": Permission denied"},
+        {Path("mine/others"), linkRefused + Path("mine") + ": Permission denied"},
+        {Path("mine/roots"), linkRefused + Path("mine") + ": Permission denied"},
+        {Path("mine/ours"), ""},
+        {Path("sticky/others"), ""},
+        {Path("open/others"), ""},
+        {Path("own/first"), linkRefused + Path("own") + "/../shared: Permission denied"},
+        {Path("shared/folder/precious"), linkRefused + Path("shared") + ": Permission denied"},
+        {Path("own/folder"), linkRefused + Path("own") + "/../shared: Permission denied"},
+        {Path("shared/ours-file"), ""},
+        {Path("shared/owners-file"), fileRefused + Path("shared") + ": Operation not permitted"},
+        {Path("shared/others-file"), fileRefused + Path("shared") + ": Operation not permitted"},
+        {Path("mine/others-file"), ""},
+        {Path("sticky/ours-file"), ""},
+        {Path("sticky/others-file"), fileRefused + Path("sticky") + ": Operation not permitted"},
+        {Path("open/others-file"), ""},
+    };
+    const std::optional<std::string> failure = RunAsNobody([&]() -> std::string {
+        std::string failures;
+        for (const Case& c : cases) {
+            std::string reason;
+            const bool may = MayReplaceFile(c.path, &reason);
+            if (may != c.reason.empty() || (!may && reason != c.reason))
+                failures += c.path + ": may " + std::to_string(may) + ", " + reason + "\n";
+            std::string error;
+            const bool saved = WriteFileAtomically(c.path, Bytes{'n', 'e', 'w'}, &error);
+            if (saved != c.reason.empty() || (!saved && error != "cannot replace " + c.path + ": " + c.reason))
+                failures += c.path + ": the save says " + (saved ? "yes" : error) + "\n";
+            if (saved && Get(c.path.substr(dir.string().size() + 1)) != "new")
+                failures += c.path + ": reads " + Get(c.path.substr(dir.string().size() + 1)) + "\n";
+        }
+        return failures;
+    });
+    ASSERT_TRUE(failure) << "no unprivileged account (uid 65534) to test as";
+    EXPECT_EQ(*failure, "");
+    EXPECT_EQ(Get("own/precious"), "old");
+    for (const char* kept : {"shared/owners-file", "shared/others-file", "sticky/others-file"})
+        EXPECT_EQ(Get(kept), "old") << kept;
+    for (const char* link : {"shared/others", "mine/others", "own/first", "shared/folder"})
+        EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+
+    // The kernel holds root to the rule for links as well.
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(Path("shared/others"), Bytes{'r'}, &error));
+    EXPECT_EQ(error, "cannot replace " + Path("shared/others") + ": " + linkRefused + Path("shared") +
+                         ": Permission denied");
+    EXPECT_EQ(Get("own/precious"), "old");
+}
+
 TEST_F(AtomicFile, AFileThatIsNoRegularFileIsRefusedWithoutWaiting)
 {
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
@@ -291,14 +410,50 @@ TEST_F(AtomicFile, StaleTemporariesGoButHeldAndForeignOnesStay)
               (std::vector<std::string>{".tmp-abc123", ".velmora-tmp-dir000", ".velmora-tmp-short", "history"}));
 }
 
-TEST_F(AtomicFile, TheModeOfTheReplacedFileIsKept)
+// Our own file keeps its mode; a new file, or another user's replaced in our
+// folder, gets the usual mode under the umask: never the other's 0666.
+TEST_F(AtomicFile, ASavedFileKeepsOnlyItsOwnModeAndNeverAnotherOwners)
 {
-    Put("counter", "1");
-    ::chmod(Path("counter").c_str(), 0640);
-    ASSERT_TRUE(WriteFileAtomically(Path("counter"), Bytes{'2'}));
-    struct stat st {};
-    ASSERT_EQ(::stat(Path("counter").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (!CanActAsOtherUser()) GTEST_SKIP() << kNeedRoot;
+    GiveToNobody();
+    struct Case {
+        const char* name;
+        uid_t owner;  // of the old file
+        mode_t before;  // 0: no old file
+        mode_t after;  // under the umask 027
+    };
+    const Case cases[] = {
+        {"counter", kNobody, 0640, 0640},
+        {"open", kNobody, 0666, 0666},
+        {"private", kNobody, 0600, 0600},
+        {"others", kOtherUser, 0666, 0640},
+        {"roots", 0, 0622, 0640},
+        {"new", kNobody, 0, 0640},
+    };
+    for (const Case& c : cases) {
+        if (c.before == 0) continue;
+        Put(c.name, "1");
+        ASSERT_EQ(::chown(Path(c.name).c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(Path(c.name).c_str(), c.before), 0);
+    }
+    const std::optional<std::string> failure = RunAsNobody([&]() -> std::string {
+        ::umask(027);
+        std::string failures;
+        for (const Case& c : cases) {
+            std::string error;
+            if (!WriteFileAtomically(Path(c.name), Bytes{'2'}, &error)) failures += error + "\n";
+        }
+        return failures;
+    });
+    ASSERT_TRUE(failure) << "no unprivileged account (uid 65534) to test as";
+    EXPECT_EQ(*failure, "");
+    for (const Case& c : cases) {
+        struct stat st {};
+        ASSERT_EQ(::stat(Path(c.name).c_str(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, c.after) << c.name;
+        EXPECT_EQ(st.st_uid, kNobody) << c.name;
+        EXPECT_EQ(Get(c.name), "2") << c.name;
+    }
 }
 
 // Under a file-size limit the write fails like a full disk, in a child so

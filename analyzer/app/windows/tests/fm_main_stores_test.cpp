@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/my_radio_box.h"
@@ -260,7 +261,9 @@ TEST_F(MainStores, AFileThatCannotBeReadOrSavedIsLeftAsItIsAndReportedOnce)
 {
     struct Case {
         const char* name;
-        const char* kind;  // "folder", "fifo", "dangling" (a link into a missing folder) or "sparse N": a file of N MiB
+        // "folder", "fifo", "dangling" (a link into a missing folder), "shared" (a link into a sticky folder
+        // open to all, where another user's link leads on to a file of ours) or "sparse N": a file of N MiB
+        const char* kind;
         const char* reason;
     };
     const Case cases[] = {
@@ -273,13 +276,27 @@ TEST_F(MainStores, AFileThatCannotBeReadOrSavedIsLeftAsItIsAndReportedOnce)
         {"ir.ini", "folder", "directory"},
         {"ir.ini", "fifo", "not a regular file"},
         {"ir.ini", "sparse 9", "larger than"},
+        {"history", "shared", "another user's link in the sticky folder"},
+        {"ir.ini", "shared", "another user's link in the sticky folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " as " + c.kind);
         QTemporaryDir folder;
         const std::string path = folder.filePath(c.name).toStdString();
         const std::string kind = c.kind;
-        if (kind == "folder") {
+        const std::string precious = folder.filePath("precious").toStdString();
+        if (kind == "shared") {
+            if (::geteuid() != 0) continue;  // another user's link needs root to make
+            const std::string shared = folder.filePath("shared").toStdString();
+            ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+            ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+            ASSERT_EQ(::symlink(precious.c_str(), (shared + "/" + c.name).c_str()), 0);
+            ASSERT_EQ(::lchown((shared + "/" + c.name).c_str(), 4242, 4242), 0);
+            ASSERT_EQ(::symlink((shared + "/" + c.name).c_str(), path.c_str()), 0);
+            QFile file(QString::fromStdString(precious));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("precious");
+        } else if (kind == "folder") {
             ASSERT_TRUE(QDir(folder.path()).mkdir(c.name));
         } else if (kind == "fifo") {
             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
@@ -299,7 +316,10 @@ TEST_F(MainStores, AFileThatCannotBeReadOrSavedIsLeftAsItIsAndReportedOnce)
         ASSERT_EQ(seen.messages.size(), 1);
         EXPECT_TRUE(seen.messages[0].contains(QString::fromStdString(path))) << seen.messages[0].toStdString();
         EXPECT_TRUE(seen.messages[0].contains(QString::fromLatin1(c.reason))) << seen.messages[0].toStdString();
-        EXPECT_TRUE(main.FHistory.empty() && main.FLibrary.empty() && main.FUserDefs.Count() == 0);
+        // What a link leads to is read as ever; only its save is refused.
+        if (kind != "shared") {
+            EXPECT_TRUE(main.FHistory.empty() && main.FLibrary.empty() && main.FUserDefs.Count() == 0);
+        }
 
         main.FHistory = Bytes(4412, 1);
         main.FLibrary = Bytes(4412, 2);
@@ -311,6 +331,10 @@ TEST_F(MainStores, AFileThatCannotBeReadOrSavedIsLeftAsItIsAndReportedOnce)
         } else if (kind == "dangling") {
             EXPECT_TRUE(kept.isSymLink());
             EXPECT_FALSE(QFileInfo::exists(folder.filePath("gone")));
+        } else if (kind == "shared") {
+            QFile file(QString::fromStdString(precious));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("precious"));
         } else if (kind == "fifo") {
             EXPECT_FALSE(kept.isFile() || kept.isDir());
         } else {
