@@ -555,7 +555,9 @@ void TfmMain::ApplySettings(const SettingsValues& v)
     SelectIndex(cmbHintColor, v.cmbHintColor);
     Edit6->setText(QString::fromStdString(v.Edit6));
     for (int i = 0; i < kChannelCount; ++i) {
-        if (const auto mode = ChannelModeFromValue(v.SourceMode[i])) Channels[i].SourceMode = *mode;
+        // Stored as read, also outside the six modes: such a lane takes no capture,
+        // names no mode in its header and is written back as it came.
+        Channels[i].SourceMode = static_cast<TChannelMode>(v.SourceMode[i]);
         Channels[i].ShowAverage = v.ShowAverage[i];
     }
     Invert->SetCheck(v.Invert);
