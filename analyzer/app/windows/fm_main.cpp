@@ -115,7 +115,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     // No measuring markers until the user sets one.
     FCursorA = FCursorB = -5;
 
-    // The window's title, the name other programs find it by. Hints keep Qt's own timing: nothing sets it here.
+    // The window's title, the name other programs find it by. How long hints stay is the application's (hint_timing.h).
     setWindowTitle(QString::fromUtf8(kAnalyzerTitle));
 
     // The colour lists, filled before the settings select an entry in each.
