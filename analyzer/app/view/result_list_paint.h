@@ -12,14 +12,16 @@ namespace velmora {
 
 inline constexpr TColor kChangedCharacter = 0x00FF00;
 
-// The characters (code points, as UTF-8 pieces) of this line that differ
-// from the line before it, when the line qualifies for the marking; empty
-// when it is drawn plainly. `prefixChars` receives the length of the
-// unchanged name and colon that is drawn first.
+// The characters of this line that differ from the line before it, when the
+// line qualifies for the marking; empty when it is drawn plainly. The lines
+// are compared as the legacy code page's bytes (GBK), as they always were:
+// same byte length, the first ":" at the same byte, the same bytes up to it.
+// A character is marked when any of its bytes differs from the byte at the
+// same place in the line before.
 struct TResultLineMarks {
     bool Special = false;
-    size_t PrefixChars = 0;
-    std::vector<std::string> Chars;  // this line's characters from the prefix on
+    std::string Prefix;              // the unchanged name and colon, drawn first
+    std::vector<std::string> Chars;  // this line's characters after the prefix (UTF-8)
     std::vector<bool> Changed;       // one flag per entry of Chars
 };
 

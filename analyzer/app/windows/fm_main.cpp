@@ -115,7 +115,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     // No measuring markers until the user sets one.
     FCursorA = FCursorB = -5;
 
-    // The window's title, the name other programs find it by. Hints keep Qt's own timing: nothing sets it here.
+    // The window's title, the name other programs find it by. How long hints stay is the application's (hint_timing.h).
     setWindowTitle(QString::fromUtf8(kAnalyzerTitle));
 
     // The colour lists, filled before the settings select an entry in each.
@@ -560,7 +560,9 @@ void TfmMain::ApplySettings(const SettingsValues& v)
     SelectIndex(cmbHintColor, v.cmbHintColor);
     Edit6->setText(QString::fromStdString(v.Edit6));
     for (int i = 0; i < kChannelCount; ++i) {
-        if (const auto mode = ChannelModeFromValue(v.SourceMode[i])) Channels[i].SourceMode = *mode;
+        // Stored as read, also outside the six modes: such a lane takes no capture,
+        // names no mode in its header and is written back as it came.
+        Channels[i].SourceMode = static_cast<TChannelMode>(v.SourceMode[i]);
         Channels[i].ShowAverage = v.ShowAverage[i];
     }
     Invert->SetCheck(v.Invert);

@@ -280,7 +280,10 @@ void TfmMain::BuildPages()
     Edit3 = Edit(GroupBox4, "Edit3", 396, 18, 60);
     Edit3->setText(QStringLiteral("1.0"));  // not kept in ir.ini: every start decodes with 1.0
     Label(GroupBox4, "Label39", UiText::Label39, 8, 46);
-    StringGrid1 = Place(new TAirGridWidget(GroupBox4), "StringGrid1", 8, 62, kGroupW - 16, kGroupH - 68);
+    // The grid's 7 rows and their lines take 91 pixels, more than is left under
+    // the label: beside it, every row shows inside the frame.
+    StringGrid1 = new TAirGridWidget(GroupBox4);
+    Place(StringGrid1, "StringGrid1", 56, 46, StringGrid1->width(), StringGrid1->height());
 
     // User-defined decoding.
     TabSheet8 = Page(PageControl1, "TabSheet8", UiText::TabSheet8);

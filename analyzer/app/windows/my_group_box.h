@@ -13,6 +13,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The contents margins follow the frame: what lies in contentsRect()
+    // shows inside it, clear of its lines.
+    void TextChanged() override;
 };
 
 }  // namespace velmora

@@ -1,34 +1,19 @@
 #include "analyzer/app/windows/velmora_run.h"
 
 #include <QApplication>
-#include <QProxyStyle>
 #include <QTimer>
 #include <exception>
 
 #include "analyzer/app/windows/fm_about.h"
 #include "analyzer/app/windows/fm_edit.h"
 #include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/hint_timing.h"
 #include "analyzer/app/windows/window_services.h"
 #include "platform/atomic_file.h"
 #include "platform/broken_pipe.h"
 #include "platform/qt/quit_signals.h"
 
 namespace velmora {
-namespace {
-
-// Hints show at once and stay up long, as the tool bar's users expect.
-class HintTimingStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* data) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay) return 0;
-        if (hint == SH_ToolTip_FallAsleepDelay) return 100000;
-        return QProxyStyle::styleHint(hint, option, widget, data);
-    }
-};
-
-}  // namespace
 
 int RunVelmora(int& argc, char** argv, const std::function<void(TfmMain&)>& whenShown)
 {
@@ -38,7 +23,7 @@ int RunVelmora(int& argc, char** argv, const std::function<void(TfmMain&)>& when
     IgnoreBrokenPipeSignal();
     QApplication app(argc, argv);
     app.setApplicationName(ProductCaption());
-    QApplication::setStyle(new HintTimingStyle);
+    InstallHintTiming(app);
     // The desktop's boxes, sound device and serial ports, made before the
     // windows and kept until the last of them is gone.
     const auto services = MakeDesktopServices(QApplication::applicationName());

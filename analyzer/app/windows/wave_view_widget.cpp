@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "analyzer/app/windows/hint_timing.h"
 #include "analyzer/app/windows/lane_menu.h"
 #include "platform/picture_files.h"
 #include "platform/qt/qpainter_canvas.h"
@@ -261,7 +262,7 @@ void TWaveViewWidget::Image1MouseMove(int x, int y, QPoint globalPos)
     hint_ = PointerHint(display, TimeOfPixel(x, ViewState()), cursorA_, cursorB_, texts_);
     const QString text = QString::fromStdString(hint_);
     Image1->setToolTip(text);
-    QToolTip::showText(globalPos, text, Image1, QRect(), 100000);
+    ShowHint(globalPos, text, Image1);
 }
 
 void TWaveViewWidget::Image1MouseUp() { dragPending_ = false; }

@@ -53,6 +53,44 @@ TEST(ResultLines, DrawnPlainlyWhenTheyDoNotReadAlike)
     }
 }
 
+// The lines are compared as the legacy code page's bytes: a line of another
+// byte length is plain even with as many characters, and a character is
+// marked when any of its bytes changed. The failure text is the English
+// window's, so that 错误 is no failure here.
+TEST(ResultLines, LinesAreComparedAsTheirLegacyBytes)
+{
+    const std::string englishError = "Error";
+    const struct { std::string before, now; bool special; std::string prefix, green; } cases[] = {
+        {"NECX: AB", "NECX: 错误", false, "", ""},     // 8 characters each, 8 bytes against 10
+        {"NECX: AB", "NECX: 错", true, "NECX:", "错"},  // 8 bytes each, 8 characters against 7
+        {"NECX: 啊1", "NECX: 阿1", true, "NECX:", "阿"},  // B0 A1 against B0 A2: the second byte only
+        {"名称: 红 01", "名称: 红 02", true, "名称:", "2"},   // a name of two-byte characters
+        {"AB名: 1", "名AB: 1", false, "", ""},          // colon at the same byte, another name
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.before + " / " + k.now);
+        const std::vector<std::string> lines = {k.before, k.now};
+        EXPECT_EQ(MarkResultLine(lines, 1, englishError).Special, k.special);
+        RecordingCanvas c;
+        PaintResultLine(c, {0, 12, 300, 24}, lines, 1, englishError);
+        const auto texts = c.Texts();
+        ASSERT_FALSE(texts.empty());
+        if (!k.special) {
+            EXPECT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0]->text, k.now);
+            continue;
+        }
+        EXPECT_EQ(texts[0]->text, k.prefix);
+        std::string drawn, green;
+        for (const TDrawOp* t : texts) {
+            drawn += t->text;
+            if (t->brush.Color == kChangedCharacter) green += t->text;
+        }
+        EXPECT_EQ(drawn, k.now);
+        EXPECT_EQ(green, k.green);
+    }
+}
+
 TEST(ResultLines, ClipboardTextEndsEveryLineWithCrLf)
 {
     EXPECT_EQ(ResultLinesForClipboard({"a: 1 ", "b: 2 "}), "a: 1 \r\nb: 2 \r\n");

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QImage>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <ostream>
 
 #include "analyzer/app/windows/air_grid_widget.h"
+#include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/my_group_box.h"
+#include "fm_main_fakes.h"
 #include "platform/qt/qpainter_canvas.h"
 
 namespace velmora {
@@ -53,6 +62,51 @@ TEST(AirGrid, CellsSixByTwelveWithLabelsRightAndValuesLeftInRed)
     EXPECT_LT(valueLeft, value.Left + 6);
     EXPECT_EQ(darkInValue, 0);
 }
+
+struct Language {
+    int index;
+    const char* name;
+};
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+
+class AirGridPlace : public ::testing::TestWithParam<Language> {};
+
+// The grid in its group box on the air-conditioner page, with the shipped
+// language file's fonts: all seven rows lie inside the frame and under no
+// other control.
+TEST_P(AirGridPlace, AllSevenRowsShowInsideTheGroupBox)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/resources/language.ini"), dir.path() + "/language.ini"));
+    test::FakeServices services;
+    TfmMain main(services, nullptr, dir.path().toStdString() + "/");
+    main.show();
+    main.cmbLanguage->setCurrentIndex(GetParam().index);
+    emit main.cmbLanguage->activated(GetParam().index);
+    main.PageControl1->setCurrentWidget(main.TabSheet9);
+    QApplication::processEvents();
+
+    TMyGroupBox* box = main.GroupBox4;
+    TAirGridWidget* grid = main.StringGrid1;
+    ASSERT_EQ(grid->parentWidget(), box);
+    ASSERT_EQ(grid->size(), grid->sizeHint());
+    const QRect inside = box->contentsRect();
+    for (int row = 0; row < TAirResultGrid::kRows; ++row) {
+        const TRect r = TAirGridWidget::CellRect(TAirResultGrid::kCols - 1, row);
+        const QRect cells = QRect(0, r.Top, r.Right, r.Height()).translated(grid->pos());
+        EXPECT_TRUE(inside.contains(cells)) << "row " << row << " at y " << cells.top() << ".." << cells.bottom()
+                                            << ", inside the frame " << inside.top() << ".." << inside.bottom();
+    }
+    for (QWidget* other : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == grid || !other->isVisibleTo(&main)) continue;
+        EXPECT_FALSE(other->geometry().intersects(grid->geometry())) << other->objectName().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLanguages, AirGridPlace,
+                         ::testing::Values(Language{0, "Chinese"}, Language{1, "TraditionalChinese"},
+                                           Language{2, "English"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora

@@ -199,16 +199,17 @@ TEST_F(LanguageSwitch, TheResultListsTakeTheNewFailureTextAtOnce)
 {
     WriteLanguageFile(std::string(kEnglish) + kChinese);
     TfmMain main(services, nullptr, Folder());
-    // A format of the user's own whose one field has no bits: "0 " for an NEC press.
+    // A format of the user's own with two fields of no bits: "0 0 " for an NEC
+    // press, as many bytes as the failure text 错误, so that the lines compare.
     main.FlatSpeedButton3->click();
     const char* const timings[] = {"9000", "4500", "1000", "560", "560", "560", "1690", "200"};
     for (size_t tag = 0; tag < std::size(timings); ++tag) main.EditorEdits[tag]->setText(timings[tag]);
-    main.EditorEdits[9]->setText("0");
+    main.EditorEdits[9]->setText("0,0");
     main.cmbUserDefDecode->setCurrentIndex(0);
     main.CheckBox2->SetCheck(false);
     main.AddSamplerCapture(Upd6121MeasuredDurations(0x00, 0xFF, 0x12, 0xED));
     main.AddSamplerCapture(std::vector<int32_t>{300, 7000, 300, 7000});
-    ASSERT_EQ(main.ListBox1->Lines(), (std::vector<std::string>{"未知: 0 ", "未知: 错误"}));
+    ASSERT_EQ(main.ListBox1->Lines(), (std::vector<std::string>{"未知: 0 0 ", "未知: 错误"}));
     EXPECT_EQ(GreenOfNewestLine(*main.ListBox1), 0) << "a failure before any switch";
 
     Pick(main, 2);  // sError=Error

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "analyzer/app/core/settings_keys.h"
+#include "analyzer/app/view/wave_view.h"
 #include "analyzer/app/windows/colour_combos.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_main_road.h"
@@ -28,6 +29,9 @@
 #include "analyzer/app/windows/userdef_page.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "fm_main_fakes.h"
+#include "platform/ini_file.h"
+#include "platform/recording_canvas.h"
+#include "wave_view_widget_fixture.h"
 
 namespace velmora {
 namespace {
@@ -209,6 +213,55 @@ TEST_F(SettingsRoundTrip, EverySavedStateReachesWhatItControlsAfterARestart)
         for (const SavedState& row : rows)
             EXPECT_EQ(row.reached(after, services), row.expected[static_cast<size_t>(variant)])
                 << SettingInfo(row.keys.front()).key;
+    }
+}
+
+// A lane mode as ir.ini gives it, in the six or not: the header's mode name,
+// the captures the lane takes, and what the close writes back. A mode
+// outside the six is kept as read: no name, no capture, written back as it came.
+TEST_F(SettingsRoundTrip, ALaneModeIsKeptAsReadAlsoOutsideTheSix)
+{
+    const TWaveTexts texts;
+    const struct { int32_t mode; bool named; } cases[] = {
+        {-1, false}, {0, true}, {1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, false}, {7, false}, {255, false},
+    };
+    const TWaveRecord capture = test::RecordOf({9000, 4500, 560, 560});
+    for (const auto& c : cases) {
+        SCOPED_TRACE("ch1=" + std::to_string(c.mode));
+        {
+            QFile ini(dir.path() + "/ir.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write(("[Mode]\r\nch1=" + std::to_string(c.mode) + "\r\nch2=0\r\nch3=0\r\nch4=0\r\n").c_str());
+        }
+        FakeServices services;
+        TfmMain main(services, nullptr, Folder());
+        main.FormCreate();
+        TChannel& lane = main.Channels[0];
+
+        // The header: the mode's name after "模式：", none outside the six.
+        RecordingCanvas canvas;
+        DrawChannel(canvas, lane, main.WaveView->ViewState(), texts);
+        std::string name = "<none>";
+        for (const TDrawOp* op : canvas.Texts())
+            if (op->rect.Top == lane.TraceTop - 16 && op->rect.Left == 2 + canvas.TextWidth(texts.sMode)) name = op->text;
+        EXPECT_EQ(name, c.named ? texts.sModes[static_cast<size_t>(c.mode)] : std::string());
+
+        // The captures: each source reaches a lane of its mode, and a scrolling lane takes every one.
+        for (const TChannelMode source :
+             {TChannelMode::cmSampler, TChannelMode::cmHistory, TChannelMode::cmFile, TChannelMode::cmLibrary}) {
+            ClearChannel(lane);
+            main.Road()->ApplyCapture(source, capture);
+            const bool takes = c.mode == static_cast<int32_t>(source) || c.mode == 5;
+            EXPECT_EQ(lane.Raw.LevelCount, takes ? 4 : 0) << "source " << static_cast<int>(source);
+        }
+        ClearChannel(lane);
+        main.AddSamplerCapture(std::vector<int32_t>{9000, 4500, 560, 560});
+        EXPECT_EQ(lane.Raw.LevelCount > 0, c.mode == 1 || c.mode == 5) << "a board capture";
+
+        ASSERT_TRUE(main.FormClose());
+        IniFile saved;
+        ASSERT_EQ(saved.Load((dir.path() + "/ir.ini").toStdString()), IniFile::LoadResult::Loaded);
+        EXPECT_EQ(saved.Value("Mode", "ch1"), std::optional<std::string>(std::to_string(c.mode)));
     }
 }
 
