@@ -52,7 +52,7 @@ unread() {  # a module folder of its own below $1 that no add_subdirectory names
     echo 'velmora_module(velmora_stray SOURCES stray.cpp)' >"$1/stray/CMakeLists.txt"
 }
 run "a folder no add_subdirectory reads" "analyzer/app/stray/stray.cpp: no add_subdirectory reads" unread analyzer/app
-run "a top folder nothing reads" "stray/stray.cpp: no add_subdirectory reads" unread .
+run "a top folder nothing reads" "stray/stray.cpp: no add_subdirectory reads stray;" unread .
 options="-DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF" run "without the windows, their folders left out" "" true
 options="-DVELMORA_GUI=OFF" run "without the windows, an unread folder still stops" \
   "analyzer/app/stray/stray.cpp: no add_subdirectory reads" unread analyzer/app
