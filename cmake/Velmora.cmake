@@ -58,32 +58,66 @@ function(velmora_processed_folders out folder)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
+# velmora_left_out(<folder>): a folder with a CMakeLists.txt that this build
+# leaves out on purpose (the windows in a build without the GUI); the files
+# below it are not asked for.
+function(velmora_left_out folder)
+  get_filename_component(path ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT EXISTS ${path}/CMakeLists.txt)
+    message(FATAL_ERROR "${path}, left out in ${CMAKE_CURRENT_LIST_FILE}, has no CMakeLists.txt")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LEFT_OUT ${path})
+endfunction()
+
 # velmora_check_every_file_named(): after every rule, stops configure for each
 # *.cpp that no rule names. A file belongs to the nearest folder above it
-# with a CMakeLists.txt; only the folders this configure reads are checked
-# (so a build without the windows does not ask for theirs). The top folder,
-# where build trees lie, is not searched below.
+# with a CMakeLists.txt. A folder that no add_subdirectory reads builds none
+# of its files, so they stop configure too, unless the build leaves that
+# folder out on purpose (velmora_left_out). Below the top folder, where build
+# trees lie, only the folders with a CMakeLists.txt of their own are searched.
 function(velmora_check_every_file_named)
   get_property(named GLOBAL PROPERTY VELMORA_NAMED_FILES)
+  get_property(leftOut GLOBAL PROPERTY VELMORA_LEFT_OUT)
   velmora_processed_folders(folders ${PROJECT_SOURCE_DIR})
-  set(unnamed "")
-  foreach(folder ${folders})
-    if(folder STREQUAL PROJECT_SOURCE_DIR)
-      file(GLOB present CONFIGURE_DEPENDS ${folder}/*.cpp)
-    else()
-      # CONFIGURE_DEPENDS: a file added later runs this check again.
-      file(GLOB_RECURSE present CONFIGURE_DEPENDS ${folder}/*.cpp)
+  # CONFIGURE_DEPENDS: a file or folder added later runs this check again.
+  file(GLOB present CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*.cpp)
+  file(GLOB tops CONFIGURE_DEPENDS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/*)
+  foreach(top ${tops})
+    if(IS_DIRECTORY ${top} AND EXISTS ${top}/CMakeLists.txt)
+      file(GLOB_RECURSE below CONFIGURE_DEPENDS ${top}/*.cpp)
+      list(APPEND present ${below})
     endif()
-    foreach(path ${present})
-      get_filename_component(owner ${path} DIRECTORY)
-      while(NOT EXISTS ${owner}/CMakeLists.txt)
-        get_filename_component(owner ${owner} DIRECTORY)
-      endwhile()
-      if(owner STREQUAL folder AND NOT path IN_LIST named)
-        file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${path})
-        string(APPEND unnamed "\n  ${shown}: name it in ${folder}/CMakeLists.txt")
+  endforeach()
+  set(unnamed "")
+  foreach(path ${present})
+    string(FIND "${path}" "${PROJECT_BINARY_DIR}/" inBuild)
+    if(inBuild EQUAL 0)
+      continue()
+    endif()
+    get_filename_component(owner ${path} DIRECTORY)
+    while(NOT EXISTS ${owner}/CMakeLists.txt)
+      get_filename_component(owner ${owner} DIRECTORY)
+    endwhile()
+    file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${path})
+    if(owner IN_LIST folders)
+      if(NOT path IN_LIST named)
+        string(APPEND unnamed "\n  ${shown}: name it in ${owner}/CMakeLists.txt")
+      endif()
+      continue()
+    endif()
+    set(wanted TRUE)
+    foreach(out ${leftOut})
+      string(FIND "${path}" "${out}/" under)
+      if(under EQUAL 0)
+        set(wanted FALSE)
       endif()
     endforeach()
+    if(wanted)
+      get_filename_component(parent ${owner} DIRECTORY)
+      file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${owner})
+      string(APPEND unnamed
+        "\n  ${shown}: no add_subdirectory reads ${folder}; name it in ${parent}/CMakeLists.txt")
+    endif()
   endforeach()
   if(unnamed)
     message(FATAL_ERROR "built by no rule:${unnamed}")

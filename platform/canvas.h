@@ -1,7 +1,8 @@
 // A small stateful drawing surface, the shape the window code paints with:
 // a pen, a brush and a font, then lines, rectangles and texts. The windows
-// draw on a QPainter behind it; tests draw on a RecordingCanvas and check what
-// was drawn, where and in which colour, without depending on installed fonts.
+// draw on a QPainter behind it; tests draw on a RecordingCanvas
+// (platform/tests) and check what was drawn, where and in which colour,
+// without depending on installed fonts.
 #pragma once
 
 #include <cstdint>

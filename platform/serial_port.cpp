@@ -140,40 +140,4 @@ void TermiosSerialPort::Close()
     pending_.clear();
 }
 
-// ---- fake ----
-
-bool FakeSerialPort::Open(const std::string& devicePath, std::string* error)
-{
-    if (open_) return true;
-    if (std::find(failingPaths.begin(), failingPaths.end(), devicePath) != failingPaths.end()) {
-        if (error) *error = devicePath + ": cannot open";
-        return false;
-    }
-    open_ = true;
-    openedPaths.push_back(devicePath);
-    return true;
-}
-
-std::optional<Bytes> FakeSerialPort::ReadWaiting(size_t maxBytes)
-{
-    lastReadRequest = maxBytes;
-    if (!open_) return std::nullopt;
-    if (lineGone) return std::nullopt;
-    if (failNextRead) {
-        failNextRead = false;
-        return std::nullopt;
-    }
-    const size_t n = std::min(maxBytes, incoming_.size());
-    Bytes out(incoming_.begin(), incoming_.begin() + static_cast<std::ptrdiff_t>(n));
-    incoming_.erase(incoming_.begin(), incoming_.begin() + static_cast<std::ptrdiff_t>(n));
-    return out;
-}
-
-void FakeSerialPort::Write(std::span<const uint8_t> bytes)
-{
-    if (!open_) return;
-    written.insert(written.end(), bytes.begin(), bytes.end());
-    writes.emplace_back(bytes.begin(), bytes.end());
-}
-
 }  // namespace velmora

@@ -60,40 +60,11 @@ public:
     void Write(std::span<const uint8_t> bytes) override;
     void Close() override;
 
-    // Bytes written but not yet taken by the driver.
-    size_t PendingWrite() const { return pending_.size(); }
-
 private:
     void Flush();
 
     int fd_ = -1;
     std::deque<uint8_t> pending_;
-};
-
-// For tests: records what is written and serves what the test feeds.
-class FakeSerialPort final : public SerialPort {
-public:
-    bool Open(const std::string& devicePath, std::string* error) override;
-    bool IsOpen() const override { return open_; }
-    std::optional<Bytes> ReadWaiting(size_t maxBytes) override;
-    void Write(std::span<const uint8_t> bytes) override;
-    void Close() override { open_ = false; }
-
-    // Device paths that fail to open; everything else opens.
-    std::vector<std::string> failingPaths;
-    std::vector<std::string> openedPaths;  // every successful Open
-    Bytes written;                         // all bytes written, in order
-    std::vector<Bytes> writes;             // each Write call
-    bool failNextRead = false;             // the next read reports an error
-    bool lineGone = false;                 // every read reports an error, as a hung-up line does
-    size_t lastReadRequest = 0;
-
-    void Feed(std::span<const uint8_t> bytes) { incoming_.insert(incoming_.end(), bytes.begin(), bytes.end()); }
-    size_t Incoming() const { return incoming_.size(); }
-
-private:
-    bool open_ = false;
-    Bytes incoming_;
 };
 
 }  // namespace velmora

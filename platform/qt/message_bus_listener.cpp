@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
@@ -20,8 +19,6 @@ namespace {
 constexpr int kAcceptBatch = 64;
 // How long accepting rests when not even the reserve descriptor frees a place.
 constexpr int kAcceptPauseMs = 100;
-
-using Clock = std::chrono::steady_clock;
 
 int OpenReserve()
 {
@@ -47,7 +44,7 @@ struct MessageBusListener::Connection {
     QTimer* timer = nullptr;
     Bytes buffer;
     uint64_t serial = 0;   // tells it from a later connection at the same address
-    Clock::time_point accepted;
+    uint32_t accepted = 0;  // the clock's tick count
     std::optional<BusFrame> frame;  // read whole: waits for its turn
     bool serving = false;           // its handler runs
 };
@@ -187,7 +184,7 @@ void MessageBusListener::Admit(int fd)
     Connection* c = connection.get();
     c->fd = fd;
     c->serial = ++serials_;
-    c->accepted = Clock::now();
+    c->accepted = clock_->TickCount();
     c->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(c->notifier, &QSocketNotifier::activated, this, [this, c] {
         Read(c);
@@ -274,10 +271,10 @@ void MessageBusListener::ServeInTurn()
         }
         if (!next) return;
         if (sending) {
-            const auto due = sending->accepted + std::chrono::milliseconds(kBusTurnWaitMs);
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
-            if (left > 0) {
-                turnTimer_->start(static_cast<int>(left));
+            // The tick count wraps: the difference does not.
+            const uint32_t waited = clock_->TickCount() - sending->accepted;
+            if (waited < static_cast<uint32_t>(kBusTurnWaitMs)) {
+                turnTimer_->start(kBusTurnWaitMs - static_cast<int>(waited));
                 return;
             }
             Drop(sending);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/message_bus.h"
 
 class QSocketNotifier;
@@ -45,6 +46,10 @@ public:
 
     // A peer that has not sent its whole frame within this time is dropped.
     void SetConnectionTimeout(int millis) { connectionTimeoutMs_ = millis; }
+    // The clock the turn of the frames behind a connection still sending is
+    // measured on (for tests; the system's monotonic clock else). `clock`
+    // must outlive the listener.
+    void SetClock(Clock& clock) { clock_ = &clock; }
 
     // Connections held now (for tests).
     size_t ConnectionCount() const { return connections_.size(); }
@@ -72,6 +77,8 @@ private:
     std::vector<std::unique_ptr<Connection>> connections_;
     uint64_t serials_ = 0;
     int connectionTimeoutMs_ = kBusSendTimeoutMs;
+    SystemClock systemClock_;
+    Clock* clock_ = &systemClock_;
 };
 
 }  // namespace velmora

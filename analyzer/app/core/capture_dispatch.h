@@ -75,7 +75,6 @@ public:
     const std::string& StdResult() const { return stdResult_; }
     const std::string& UserDefResult() const { return userDefResult_; }
     const TAirResultGrid& AirGrid() const { return airGrid_; }
-    TIrDecoder& Decoder() { return decoder_; }
 
 private:
     float Coefficient(std::string& text, TCoefficientBox box);

@@ -23,7 +23,6 @@ public:
 
     // Shows the cells of the last decoding.
     void ShowGrid(const TAirResultGrid& grid);
-    const TAirResultGrid& Grid() const { return grid_; }
 
     // Where a cell lies, and the background the grid gives it.
     static TRect CellRect(int column, int row);

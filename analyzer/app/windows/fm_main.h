@@ -326,7 +326,6 @@ private:
     void BuildPages();
     void LoadStores();
     void LoadSettingsFile();
-    bool SaveStores();
     void ReportCloseFailures(const std::vector<std::string>& failed, CloseReport report);
     void BuildRoad();
     void BuildRecordPages();

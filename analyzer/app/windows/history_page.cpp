@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "analyzer/app/windows/fm_main_road.h"
@@ -23,10 +24,13 @@ THistoryPage::THistoryPage(const THistoryControls& controls, IWindowServices& se
 
 void THistoryPage::SyncHistoryList()
 {
+    // The newest capture is the last line. As in a log view it stays in view
+    // while the list shows it; a reader further up is left where they are.
+    const QScrollBar& bar = *c_.lbHistory.verticalScrollBar();
+    const bool showsNewest = bar.value() == bar.maximum();
     shown_.Assign(c_.FHistory);
     SyncListCount(c_.lbHistory, shown_.Count());
-    // The newest capture is the last line: keep it in view.
-    c_.lbHistory.scrollToBottom();
+    if (showsNewest) c_.lbHistory.scrollToBottom();
 }
 
 void THistoryPage::lbHistoryClick()

@@ -34,7 +34,6 @@ public:
     // The failure text (sError of the current language): lines holding it are
     // never marked.
     void SetErrorText(std::string utf8) { errorText_ = std::move(utf8); }
-    const std::string& ErrorText() const { return errorText_; }
 
 private:
     std::string errorText_;

@@ -25,7 +25,6 @@ public:
     void Timer1Timer();
 
     bool Speaking() const { return Timer1.isActive(); }
-    const TSoundPrompt& Prompt() const { return prompt_; }
 
     QTimer Timer1;
 

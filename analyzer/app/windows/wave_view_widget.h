@@ -94,7 +94,6 @@ public:
     void cmbZoomChange(int index);      // the user chose an item
 
     // --- view switches ---------------------------------------------------
-    TMouseMode MouseMode() const { return mouseMode_; }
     void SetMouseMode(TMouseMode mode);
     void SetInvert(bool on);            // Invert
     void SetCodeAnalysis(bool on);      // MyCheckBox1

@@ -212,6 +212,62 @@ TEST_F(BusListener, AConnectionThatHoldsUpTheFramesBehindItIsClosed)
     ::close(idle);
 }
 
+// A clock that moves only when the test moves it.
+class StepClock : public Clock {
+public:
+    uint32_t TickCount() override { return now; }
+    TLocalTime LocalNow() override { return {}; }
+    uint32_t now = 0;
+};
+
+// A whole frame waits behind a connection still sending for kBusTurnWaitMs
+// from that connection's acceptance, not a tick less; then the one still
+// sending goes and the frame is served.
+TEST_F(BusListener, AFrameWaitsItsTurnBehindAConnectionStillSendingToTheTick)
+{
+    StepClock clock;
+    std::vector<uint32_t> handled;
+    MessageBusListener listener([&](const BusFrame& f) {
+        handled.push_back(f.dwData);
+        return int64_t{5};
+    });
+    listener.SetClock(clock);
+    listener.SetConnectionTimeout(600000);  // only the turn drops here
+    ASSERT_EQ(listener.Listen(kTesterTitle, dir).status, BusListenStatus::kListening);
+    const uint32_t start = clock.now = 0xFFFFFF80u;  // the count wraps on the way
+
+    // Both queued before the listener looks: accepted on one tick, the one
+    // still sending first.
+    const int sending = IdleConnection();
+    const int whole = IdleConnection();
+    ASSERT_GE(sending, 0);
+    ASSERT_GE(whole, 0);
+    const Bytes frame = *EncodeBusFrame(BusFrame{kBusCopyData, 1, 8, Bytes(4)});
+    ASSERT_EQ(::send(whole, frame.data(), frame.size(), MSG_NOSIGNAL), static_cast<ssize_t>(frame.size()));
+    ASSERT_TRUE(ServeUntil([&] { return listener.ConnectionCount() == 2 || !handled.empty(); }));
+    EXPECT_TRUE(handled.empty());
+
+    // A tick before the turn: a newcomer makes the listener look again.
+    clock.now = start + kBusTurnWaitMs - 1;
+    const int newcomer = IdleConnection();
+    ASSERT_GE(newcomer, 0);
+    ASSERT_TRUE(ServeUntil([&] { return listener.ConnectionCount() == 3 || !handled.empty(); }));
+    EXPECT_TRUE(handled.empty()) << "served before its turn";
+    char byte;
+    EXPECT_EQ(::recv(sending, &byte, 1, MSG_DONTWAIT), -1) << "the one still sending was dropped early";
+
+    // On the tick: the listener looks again by itself.
+    clock.now = start + kBusTurnWaitMs;
+    ASSERT_TRUE(ServeUntil([&] { return !handled.empty(); }));
+    EXPECT_EQ(handled, std::vector<uint32_t>{8});
+    EXPECT_EQ(::recv(sending, &byte, 1, MSG_DONTWAIT), 0) << "the one still sending stayed";
+    uint8_t reply[kBusReplySize];
+    ASSERT_EQ(::recv(whole, reply, sizeof reply, MSG_DONTWAIT), static_cast<ssize_t>(kBusReplySize));
+    EXPECT_EQ(DecodeBusReply(reply), 5);
+    EXPECT_EQ(listener.ConnectionCount(), 1u);  // the newcomer, whose own wait starts at its acceptance
+    for (const int fd : {sending, whole, newcomer}) ::close(fd);
+}
+
 TEST_F(BusListener, HandlerRunsWhileAModalDialogIsOpen)
 {
     int calls = 0;
@@ -266,6 +322,33 @@ TEST_F(BusListener, AFloodKeepsABoundedNumberOfConnectionsAndTheBusStillAnswers)
     EXPECT_TRUE(ServeUntil(allClosed)) << listener.ConnectionCount() << " connections outlived their deadline";
     EXPECT_EQ(listener.ConnectionCount(), 0u);
     for (const int fd : idle) ::close(fd);
+}
+
+// The connection past kBusMaxConnections takes the place of the oldest.
+TEST_F(BusListener, AtMostTheCapOfConnectionsIsHeld)
+{
+    MessageBusListener listener([](const BusFrame&) { return int64_t{0}; });
+    listener.SetConnectionTimeout(600000);  // none goes by its deadline here
+    ASSERT_EQ(listener.Listen(kTesterTitle, dir).status, BusListenStatus::kListening);
+    const auto closed = [](int fd) {
+        char byte;
+        return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+    };
+    std::vector<int> peers;
+    for (size_t i = 0; i < kBusMaxConnections; ++i) {
+        peers.push_back(IdleConnection());
+        ASSERT_GE(peers.back(), 0);
+    }
+    ASSERT_TRUE(ServeUntil([&] { return listener.ConnectionCount() == kBusMaxConnections || closed(peers[0]); }));
+    EXPECT_EQ(listener.ConnectionCount(), kBusMaxConnections);
+    EXPECT_EQ(std::count_if(peers.begin(), peers.end(), closed), 0);
+
+    peers.push_back(IdleConnection());
+    ASSERT_GE(peers.back(), 0);
+    ASSERT_TRUE(ServeUntil([&] { return closed(peers[0]) || listener.ConnectionCount() > kBusMaxConnections; }));
+    EXPECT_EQ(listener.ConnectionCount(), kBusMaxConnections);
+    EXPECT_EQ(std::count_if(peers.begin(), peers.end(), closed), 1);
+    for (const int fd : peers) ::close(fd);
 }
 
 TEST_F(BusListener, AFullDescriptorTableShedsWaitingConnectionsInsteadOfSpinning)

@@ -467,6 +467,17 @@ TEST(BoardLink, ALineGlitchCostsAtMostTheFrameItLandsIn)
         {"a frame the glitch hit", {Good(raw16), Glitch(hit), Good(delta), Good(nibble)}},
         {"a frame with a header inside", {Good(nibble), Glitch(stretched), Good(raw16), Good(delta)}},
         {"a frame cut short", {Glitch(Bytes(longRaw16.begin(), longRaw16.begin() + 300)), Good(delta), Good(raw16)}},
+        // Glitch bytes that make a header out of the start of the next frame:
+        // long frames behind let that header complete before the end.
+        {"one 0xAA before raw16", {Glitch({0xAA}), Good(raw16), Good(longRaw16), Good(longRaw16), Good(delta)}},
+        {"one 0xAA before delta", {Glitch({0xAA}), Good(delta), Good(longRaw16), Good(longRaw16), Good(nibble)}},
+        {"one 0xAA before nibble", {Glitch({0xAA}), Good(nibble), Good(longRaw16), Good(longRaw16), Good(raw16)}},
+        {"0xAA 0xAA before raw16", {Glitch({0xAA, 0xAA}), Good(raw16), Good(longRaw16), Good(longRaw16), Good(delta)}},
+        {"0xAA 0xBB before delta", {Glitch({0xAA, 0xBB}), Good(delta), Good(longRaw16), Good(longRaw16), Good(raw16)}},
+        {"0xAA 0xCC 0x10 before raw16",
+         {Glitch({0xAA, 0xCC, 0x10}), Good(raw16), Good(longRaw16), Good(longRaw16), Good(delta)}},
+        {"0xAA 0xAA 0x10 before nibble",
+         {Glitch({0xAA, 0xAA, 0x10}), Good(nibble), Good(longRaw16), Good(longRaw16), Good(delta)}},
     };
     for (const Case& c : cases) {
         Bytes stream;
@@ -479,7 +490,8 @@ TEST(BoardLink, ALineGlitchCostsAtMostTheFrameItLandsIn)
                 frames.push_back(part.bytes);
             }
         }
-        for (size_t tick : {size_t{1}, size_t{20}, kSerialReadChunk}) {
+        // Also all of it before the first step: every header is complete then.
+        for (size_t tick : {size_t{1}, size_t{20}, kSerialReadChunk, stream.size()}) {
             SCOPED_TRACE(testing::Message() << c.what << ", ticks of " << tick << " bytes");
             TSamplerLink link;
             std::vector<size_t> readAt;  // bytes in when each frame was read

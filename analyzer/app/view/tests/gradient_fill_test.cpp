@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "analyzer/app/view/gradient_fill.h"
-#include "platform/recording_canvas.h"
+#include "platform/tests/recording_canvas.h"
 
 namespace velmora {
 namespace {
+
+using namespace velmora::test;
 
 TEST(GradientFill, ItemBackgroundCornersPixelForPixel)
 {

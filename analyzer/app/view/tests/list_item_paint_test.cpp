@@ -2,10 +2,12 @@
 
 #include "analyzer/app/view/gradient_fill.h"
 #include "analyzer/app/view/list_item_paint.h"
-#include "platform/recording_canvas.h"
+#include "platform/tests/recording_canvas.h"
 
 namespace velmora {
 namespace {
+
+using namespace velmora::test;
 
 TEST(FormatListItem, GradientThenNumberedNameInWhite)
 {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "analyzer/app/view/result_list_paint.h"
-#include "platform/recording_canvas.h"
+#include "platform/tests/recording_canvas.h"
 
 namespace velmora {
 namespace {
+
+using namespace velmora::test;
 
 const std::string kError = "错误";
 

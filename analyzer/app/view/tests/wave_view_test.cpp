@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "analyzer/app/view/wave_view.h"
-#include "platform/recording_canvas.h"
+#include "platform/tests/recording_canvas.h"
 
 namespace velmora {
 namespace {
+
+using namespace velmora::test;
 
 using Kind = TDrawOp::Kind;
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "analyzer/app/windows/window_services.h"
-#include "platform/serial_port.h"
+#include "platform/tests/fake_serial_port.h"
 #include "platform/sound_player.h"
 
 namespace velmora::test {

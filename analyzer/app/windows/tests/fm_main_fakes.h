@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analyzer/app/windows/window_services.h"
-#include "platform/serial_port.h"
+#include "platform/tests/fake_serial_port.h"
 #include "platform/tests/fake_sound_player.h"
 
 namespace velmora::test {

@@ -10,7 +10,7 @@
 #include "analyzer/app/windows/lane_menu.h"
 #include "analyzer/app/windows/library_page.h"
 #include "analyzer/app/windows/record_list.h"
-#include "platform/recording_canvas.h"
+#include "platform/tests/recording_canvas.h"
 #include "platform/text_codec.h"
 #include "record_pages_fixture.h"
 
@@ -69,27 +69,45 @@ TEST_F(HistoryPageTest, TheCaptureAfterFiveHundredDropsTheOldest)
     EXPECT_EQ(main.HistoryPage->HistoryLine(499).substr(0, 5), "499: ");
 }
 
-// The newest line stays in view as captures arrive, also once the history is
-// full and every capture drops the oldest.
-TEST_F(HistoryPageTest, TheNewestLineStaysInView)
+// As in a log view, the newest line stays in view as captures arrive while
+// the list shows it, also once the history is full and every capture drops
+// the oldest; a list scrolled further up stays where the reader left it.
+TEST_F(HistoryPageTest, TheNewestLineStaysInViewOnlyWhileTheListShowsIt)
 {
+    main.PageControl2->setCurrentWidget(main.TabSheet5);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     QListWidget* list = main.lbHistory;
     const auto newestInView = [list] {
         return list->viewport()->rect().contains(list->visualItemRect(list->item(list->count() - 1)));
     };
+    const auto topRow = [list] { return list->indexAt(QPoint(1, 1)).row(); };
+    const auto capture = [this] { main.AddSamplerCapture(Upd6121MeasuredDurations(0, 0xFF, 2, 0xFD)); };
     main.FHistory = StoreOf(std::vector<TWaveRecord>(kHistoryLimit - 2, NecRecord(1)));
     main.SyncHistoryList();
     EXPECT_TRUE(newestInView());
-    list->scrollToTop();
-    for (int capture = 0; capture < 4; ++capture) {
-        SCOPED_TRACE(capture);
-        main.AddSamplerCapture(Upd6121MeasuredDurations(0, 0xFF, 2, 0xFD));
-        EXPECT_EQ(list->count(), std::min(kHistoryLimit, kHistoryLimit - 1 + capture));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        capture();
+        EXPECT_EQ(list->count(), std::min(kHistoryLimit, kHistoryLimit - 1 + i));
         EXPECT_TRUE(newestInView());
-        list->scrollToTop();
     }
+
+    for (const int reading : {0, 200}) {
+        SCOPED_TRACE(reading);
+        list->scrollToItem(list->item(reading), QAbstractItemView::PositionAtTop);
+        ASSERT_EQ(topRow(), reading);
+        for (int i = 0; i < 2; ++i) {
+            capture();
+            EXPECT_FALSE(newestInView());
+            EXPECT_EQ(topRow(), reading);
+        }
+    }
+
+    // Back at the newest line, the list follows it again.
+    list->scrollToBottom();
+    capture();
+    EXPECT_TRUE(newestInView());
 }
 
 TEST_F(HistoryPageTest, LinesArePaintedOverTheItemBitmapAlikeSelectedOrNot)

@@ -5,10 +5,13 @@
 
 #include "analyzer/app/core/board_commands.h"
 #include "analyzer/app/windows/serial_link.h"
+#include "platform/tests/fake_serial_port.h"
 #include "tools/board_frames/board_frames.h"
 
 namespace velmora {
 namespace {
+
+using test::FakeSerialPort;
 
 Bytes Concat(std::initializer_list<Bytes> parts)
 {
