@@ -454,12 +454,4 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
     return true;
 }
 
-void IgnoreFileSizeSignal()
-{
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, nullptr);
-}
-
 }  // namespace velmora

@@ -56,9 +56,4 @@ inline bool WriteFileAtomically(const std::string& path, const Bytes& data, std:
 // of the save.
 bool MayReplaceFile(const std::string& path, std::string* reason = nullptr);
 
-// A write past the file-size limit (ulimit -f) then fails with EFBIG, which
-// the caller reports like any failed save, instead of killing the process
-// with SIGXFSZ. Every program that writes files calls it once at start.
-void IgnoreFileSizeSignal();
-
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/atomic_file.h"
+#include "platform/write_signals.h"
 #include "platform/tests/child_process.h"
 #include "platform/tests/scratch_folder.h"
 

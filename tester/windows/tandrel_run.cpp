@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/atomic_file.h"
-#include "platform/broken_pipe.h"
+#include "platform/write_signals.h"
 #include "platform/qt/quit_signals.h"
 #include "tester/core/pass_counter.h"
 #include "tester/core/system_info_program.h"

@@ -10,7 +10,7 @@
 #include "analyzer/app/windows/hint_timing.h"
 #include "analyzer/app/windows/window_services.h"
 #include "platform/atomic_file.h"
-#include "platform/broken_pipe.h"
+#include "platform/write_signals.h"
 #include "platform/qt/quit_signals.h"
 
 namespace velmora {
