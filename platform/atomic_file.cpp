@@ -29,31 +29,58 @@ std::string Folder(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool Failed(std::string* error, const std::string& what)
+using Step = FileProblem::Step;
+using Cause = FileProblem::Cause;
+
+FileProblem SystemError(int error)
 {
-    if (error) *error = what + ": " + std::strerror(errno);
+    FileProblem problem;
+    problem.error = error;
+    return problem;
+}
+
+// A step that failed with errno.
+bool Failed(FileProblem* problem, Step step, const std::string& path)
+{
+    if (problem) {
+        *problem = SystemError(errno);
+        problem->step = step;
+        problem->path = path;
+    }
     return false;
 }
 
-bool Refused(std::string* error, const std::string& what, const char* why)
+bool Refused(FileProblem* problem, Step step, const std::string& path, FileProblem why)
 {
-    if (error) *error = what + ": " + why;
+    if (problem) {
+        *problem = std::move(why);
+        problem->step = step;
+        problem->path = path;
+    }
     return false;
 }
 
-const char* KindOfFile(mode_t mode)
+FileProblem KindOfFile(mode_t mode)
 {
-    return S_ISDIR(mode) ? std::strerror(EISDIR) : "not a regular file";
+    if (S_ISDIR(mode)) return SystemError(EISDIR);
+    FileProblem problem;
+    problem.cause = Cause::NotRegularFile;
+    return problem;
 }
 
-FileContents Unreadable(std::string reason)
+FileContents Unreadable(FileProblem problem)
 {
-    return {ReadOutcome::Unreadable, {}, std::move(reason)};
+    FileContents file{ReadOutcome::Unreadable, {}, problem.Text()};
+    file.problem = std::move(problem);
+    return file;
 }
 
-std::string TooLarge(size_t maxBytes)
+FileProblem TooLarge(size_t maxBytes)
 {
-    return "larger than " + std::to_string(maxBytes) + " bytes";
+    FileProblem problem;
+    problem.cause = Cause::TooLarge;
+    problem.limit = maxBytes;
+    return problem;
 }
 
 // As many links as the kernel follows on the way to a file.
@@ -94,12 +121,12 @@ bool FinalTarget(const std::string& path, std::string* target)
 // Checks an existing target; true for a missing one. In a sticky folder the
 // rename over a file fails with EPERM unless the file or the folder is ours:
 // the kernel's rule, kept here since asking it would replace the file.
-bool CheckReplaceable(const std::string& target, struct stat* old, bool* exists, std::string* why)
+bool CheckReplaceable(const std::string& target, struct stat* old, bool* exists, FileProblem* why)
 {
     *exists = ::stat(target.c_str(), old) == 0;
     if (!*exists) {
         if (errno == ENOENT) return true;
-        *why = std::strerror(errno);
+        *why = SystemError(errno);
         return false;
     }
     if (!S_ISREG(old->st_mode)) {
@@ -107,7 +134,7 @@ bool CheckReplaceable(const std::string& target, struct stat* old, bool* exists,
         return false;
     }
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        *why = std::strerror(errno);
+        *why = SystemError(errno);
         return false;
     }
     const std::string folder = Folder(target);
@@ -115,7 +142,9 @@ bool CheckReplaceable(const std::string& target, struct stat* old, bool* exists,
     const uid_t me = ::geteuid();
     if (me != 0 && old->st_uid != me && ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) &&
         dir.st_uid != me) {
-        *why = "another user's file in the sticky folder " + folder + ": " + std::strerror(EPERM);
+        *why = SystemError(EPERM);
+        why->cause = Cause::OtherUsersFileInStickyFolder;
+        why->folder = folder;
         return false;
     }
     return true;
@@ -192,22 +221,22 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes)
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return {};
-        return Unreadable(std::strerror(errno));
+        return Unreadable(SystemError(errno));
     }
     if (!S_ISREG(st.st_mode)) return Unreadable(KindOfFile(st.st_mode));
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return {};
-        return Unreadable(std::strerror(errno));
+        return Unreadable(SystemError(errno));
     }
     FileContents file;
     file.outcome = ReadOutcome::Unreadable;
     if (::fstat(fd, &st) != 0) {
-        file.reason = std::strerror(errno);
+        file.problem = SystemError(errno);
     } else if (!S_ISREG(st.st_mode)) {
-        file.reason = KindOfFile(st.st_mode);
+        file.problem = KindOfFile(st.st_mode);
     } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-        file.reason = TooLarge(maxBytes);
+        file.problem = TooLarge(maxBytes);
     } else {
         file.bytes.reserve(static_cast<size_t>(st.st_size));
         uint8_t chunk[65536];
@@ -215,7 +244,7 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes)
             const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                file.reason = std::strerror(errno);
+                file.problem = SystemError(errno);
                 break;
             }
             if (n == 0) {
@@ -223,25 +252,28 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes)
                 break;
             }
             if (file.bytes.size() + static_cast<size_t>(n) > maxBytes) {
-                file.reason = TooLarge(maxBytes);
+                file.problem = TooLarge(maxBytes);
                 break;
             }
             file.bytes.insert(file.bytes.end(), chunk, chunk + n);
         }
     }
     ::close(fd);
-    if (!file.Read()) file.bytes.clear();
+    if (!file.Read()) {
+        file.bytes.clear();
+        file.reason = file.problem.Text();
+    }
     return file;
 }
 
-bool MayReplaceFile(const std::string& path, std::string* reason)
+bool MayReplaceFile(const std::string& path, FileProblem* problem)
 {
-    std::string why;
+    FileProblem why;
     std::string target;
     struct stat old {};
     bool exists = false;
     if (!FinalTarget(path, &target)) {
-        why = std::strerror(errno);
+        why = SystemError(errno);
     } else if (CheckReplaceable(target, &old, &exists, &why)) {
         // The folder is asked by making the temporary a save would make
         // there, and removing it at once.
@@ -256,32 +288,40 @@ bool MayReplaceFile(const std::string& path, std::string* reason)
         // A full disk may have room again by the time of the save, which
         // then says so itself.
         if (errno == ENOSPC || errno == EDQUOT) return true;
-        why = "cannot create a file in " + folder + ": " + std::strerror(errno);
+        Failed(&why, Step::CreateIn, folder);
     }
-    if (reason) *reason = why;
+    if (problem) *problem = why;
     return false;
 }
 
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* error)
+bool MayReplaceFile(const std::string& path, std::string* reason)
+{
+    FileProblem problem;
+    if (MayReplaceFile(path, &problem)) return true;
+    if (reason) *reason = problem.Text();
+    return false;
+}
+
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileProblem* problem)
 {
     std::string target;
-    if (!FinalTarget(path, &target)) return Failed(error, "cannot replace " + path);
+    if (!FinalTarget(path, &target)) return Failed(problem, Step::Replace, path);
     struct stat old {};
     bool exists = false;
-    std::string why;
-    if (!CheckReplaceable(target, &old, &exists, &why)) return Refused(error, "cannot replace " + path, why.c_str());
+    FileProblem why;
+    if (!CheckReplaceable(target, &old, &exists, &why)) return Refused(problem, Step::Replace, path, std::move(why));
 
     const std::string folder = Folder(target);
     RemoveStaleTemporaries(folder);
     std::string temp;
     const int fd = CreateLockedTemporary(folder, &temp);
-    if (fd < 0) return Failed(error, "cannot create a file in " + folder);
-    const auto give_up = [&](const std::string& what) {
+    if (fd < 0) return Failed(problem, Step::CreateIn, folder);
+    const auto give_up = [&](Step step) {
         const int saved = errno;
         ::unlink(temp.c_str());
         ::close(fd);
         errno = saved;
-        return Failed(error, what);
+        return Failed(problem, step, path);
     };
 
     size_t done = 0;
@@ -290,7 +330,7 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
-            return give_up("cannot write " + path);
+            return give_up(Step::Write);
         }
         done += static_cast<size_t>(n);
     }
@@ -302,11 +342,51 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
         mode = 0666 & ~mask;
     }
     ::fchmod(fd, mode);
-    if (::fsync(fd) != 0) return give_up("cannot write " + path);
+    if (::fsync(fd) != 0) return give_up(Step::Write);
     // Renamed while still locked, so no sweep can take it in between.
-    if (::rename(temp.c_str(), target.c_str()) != 0) return give_up("cannot replace " + path);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return give_up(Step::Replace);
     ::close(fd);
     return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* error)
+{
+    FileProblem problem;
+    if (WriteFileAtomically(path, data, size, &problem)) return true;
+    if (error) *error = problem.Text();
+    return false;
+}
+
+std::string FileProblem::CauseText() const
+{
+    switch (cause) {
+    case Cause::NotRegularFile:
+        return "not a regular file";
+    case Cause::TooLarge:
+        return "larger than " + std::to_string(limit) + " bytes";
+    case Cause::OtherUsersFileInStickyFolder:
+        return "another user's file in the sticky folder " + folder + ": " + std::strerror(error);
+    case Cause::OtherUsersLinkInStickyFolder:
+        return "another user's link in the sticky folder " + folder + ": " + std::strerror(error);
+    case Cause::SystemError:
+        break;
+    }
+    return std::strerror(error);
+}
+
+std::string FileProblem::Text() const
+{
+    switch (step) {
+    case Step::Replace:
+        return "cannot replace " + path + ": " + CauseText();
+    case Step::CreateIn:
+        return "cannot create a file in " + path + ": " + CauseText();
+    case Step::Write:
+        return "cannot write " + path + ": " + CauseText();
+    case Step::None:
+        break;
+    }
+    return CauseText();
 }
 
 void IgnoreFileSizeSignal()
