@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -43,7 +44,17 @@ const LanguageSeen kSeen[] = {
 };
 
 void PressEnter(QWidget& box) { QTest::keyClick(&box, Qt::Key_Return); }
-void PressYes(QWidget& box) { qobject_cast<QMessageBox*>(&box)->button(QMessageBox::Yes)->click(); }
+void PressYes(QWidget& box)
+{
+    auto* question = qobject_cast<QMessageBox*>(&box);
+    QAbstractButton* yes = question ? question->button(QMessageBox::Yes) : nullptr;
+    if (yes) {
+        yes->click();
+    } else {
+        ADD_FAILURE() << "the box has no Yes";
+        box.close();
+    }
+}
 
 class FailedCloseBox : public ::testing::Test {
 protected:
