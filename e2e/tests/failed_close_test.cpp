@@ -1,5 +1,6 @@
-// A program folder made read-only after Velmora started: the user's close
-// cannot write a file, and a box says so in the window's language with what
+// A program folder made read-only after Velmora started, or another user's
+// history put in a sticky shared program folder: the user's close cannot
+// write a file, and a box says so in the window's language with what
 // closing now loses. Enter (No) keeps the window, and once the folder is
 // writable again the next close writes everything; Yes closes without the
 // files; a quit signal while the box is up ends the program as ever. As an
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -51,7 +53,13 @@ protected:
         rig->display = x->Name();
         if (::geteuid() == 0) {
             ASSERT_TRUE(rig->RunProgramsAs(kNobody)) << rig->SetupError();
-            ASSERT_EQ(::chown(rig->VelmoraDir().c_str(), kNobody, kNobody), 0);
+            if (!sharedFolder) {
+                ASSERT_EQ(::chown(rig->VelmoraDir().c_str(), kNobody, kNobody), 0);
+            }
+        }
+        // A folder every user may write to, as a shared install: root's, sticky.
+        if (sharedFolder) {
+            ASSERT_EQ(::chmod(rig->VelmoraDir().c_str(), 01777), 0);
         }
         ASSERT_TRUE(rig->StartVelmora("")) << rig->SetupError();
         ASSERT_TRUE(rig->WaitForBusWindow(kAnalyzerTitle, kWait)) << rig->Logs();
@@ -60,11 +68,19 @@ protected:
                 << rig->Logs();
         main = WaitFor([&] { return FindXWindow(*x, kAnalyzerTitle); });
         ASSERT_TRUE(main) << "no Velmora window on " << x->Name() << "\n" << rig->Logs();
-        ASSERT_EQ(::chmod(rig->VelmoraDir().c_str(), 0555), 0);
+        // What changed since the start: the folder is read-only, or (as
+        // another user) a file of that user took the history's place in the
+        // sticky folder.
+        if (sharedFolder) {
+            std::ofstream(rig->VelmoraDir() + "/history") << "theirs";
+            ASSERT_TRUE(std::filesystem::exists(rig->VelmoraDir() + "/history"));
+        } else {
+            ASSERT_EQ(::chmod(rig->VelmoraDir().c_str(), 0555), 0);
+        }
     }
     void TearDown() override
     {
-        if (rig) ::chmod(rig->VelmoraDir().c_str(), 0755);
+        if (rig && !sharedFolder) ::chmod(rig->VelmoraDir().c_str(), 0755);
         rig.reset();  // the programs go before their display
         x.reset();
     }
@@ -118,10 +134,39 @@ protected:
         EXPECT_FALSE(rig->velmora.Wait(0ms)) << rig->Logs();
     }
 
+    bool sharedFolder = false;  // set by a fixture of its own before SetUp
     std::optional<XDisplay> x;
     std::optional<ProgramRig> rig;
     std::optional<XWindowPlace> main;
 };
+
+// Another user's history put in a sticky program folder after the start:
+// this user cannot even remove it, so closing anyway is the only way out.
+class FailedCloseInASharedFolder : public FailedClose {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to play the other user";
+        sharedFolder = true;
+        FailedClose::SetUp();
+    }
+};
+
+TEST_F(FailedCloseInASharedFolder, YesClosesAndTheirFileStays)
+{
+    StaysOnEnter();
+    if (HasFatalFailure()) return;
+    const std::optional<std::string> box = CloseAndFindTheBox();
+    ASSERT_TRUE(box) << "no box on the second close\n" << rig->Logs();
+    ASSERT_TRUE(Type(*box, "alt+y"));
+    const std::optional<int> code = rig->velmora.Wait(kWait);
+    ASSERT_TRUE(code) << "still running after Yes\n" << rig->Logs();
+    EXPECT_EQ(*code, 0) << rig->Logs();
+    std::ifstream in(rig->VelmoraDir() + "/history");
+    std::string theirs;
+    in >> theirs;
+    EXPECT_EQ(theirs, "theirs");
+}
 
 TEST_F(FailedClose, EnterStaysAndYesClosesWithoutTheFiles)
 {
