@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,31 +23,58 @@ constexpr char kTempPrefix[] = ".velmora-tmp-";
 constexpr size_t kTempPrefixSize = sizeof kTempPrefix - 1;
 constexpr size_t kTempNameSize = kTempPrefixSize + 6;
 
-bool Failed(std::string* error, const std::string& what)
+using Step = FileProblem::Step;
+using Cause = FileProblem::Cause;
+
+FileProblem SystemError(int error)
 {
-    if (error) *error = what + ": " + std::strerror(errno);
+    FileProblem problem;
+    problem.error = error;
+    return problem;
+}
+
+// A step that failed with errno.
+bool Failed(FileProblem* problem, Step step, const std::string& path)
+{
+    if (problem) {
+        *problem = SystemError(errno);
+        problem->step = step;
+        problem->path = path;
+    }
     return false;
 }
 
-bool Refused(std::string* error, const std::string& what, const char* why)
+bool Refused(FileProblem* problem, Step step, const std::string& path, FileProblem why)
 {
-    if (error) *error = what + ": " + why;
+    if (problem) {
+        *problem = std::move(why);
+        problem->step = step;
+        problem->path = path;
+    }
     return false;
 }
 
-const char* KindOfFile(mode_t mode)
+FileProblem KindOfFile(mode_t mode)
 {
-    return S_ISDIR(mode) ? std::strerror(EISDIR) : "not a regular file";
+    if (S_ISDIR(mode)) return SystemError(EISDIR);
+    FileProblem problem;
+    problem.cause = Cause::NotRegularFile;
+    return problem;
 }
 
-FileContents Unreadable(std::string reason)
+FileContents Unreadable(FileProblem problem)
 {
-    return {ReadOutcome::Unreadable, {}, std::move(reason)};
+    FileContents file{ReadOutcome::Unreadable, {}, problem.Text()};
+    file.problem = std::move(problem);
+    return file;
 }
 
-std::string TooLarge(size_t maxBytes)
+FileProblem TooLarge(size_t maxBytes)
 {
-    return "larger than " + std::to_string(maxBytes) + " bytes";
+    FileProblem problem;
+    problem.cause = Cause::TooLarge;
+    problem.limit = maxBytes;
+    return problem;
 }
 
 // As many links as the kernel follows on the way to a file.
@@ -66,16 +92,16 @@ public:
 
     // Follows `path` one step at a time, every link on the way (in a folder
     // name or at the end) with the kernel's care; false with `why` set.
-    bool Find(const std::string& path, std::string* why);
+    bool Find(const std::string& path, FileProblem* why);
 
     int Folder() const { return folder_; }
     const std::string& Name() const { return name_; }
     std::string FolderPath() const { return shown_.empty() ? (absolute_ ? "/" : ".") : shown_; }
 
 private:
-    bool Restart(bool absolute, std::string* why);
+    bool Restart(bool absolute, FileProblem* why);
     void Enter(int folder, const std::string& name);
-    bool MayFollow(const struct stat& link, std::string* why) const;
+    bool MayFollow(const struct stat& link, FileProblem* why) const;
     void Close()
     {
         if (folder_ >= 0) ::close(folder_);
@@ -104,14 +130,14 @@ void PushNames(const std::string& path, std::deque<std::string>* names)
     names->insert(names->begin(), mine.begin(), mine.end());
 }
 
-bool Landing::Restart(bool absolute, std::string* why)
+bool Landing::Restart(bool absolute, FileProblem* why)
 {
     Close();
     folder_ = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     absolute_ = absolute;
     shown_.clear();
     if (folder_ >= 0) return true;
-    *why = std::strerror(errno);
+    *why = SystemError(errno);
     return false;
 }
 
@@ -126,23 +152,25 @@ void Landing::Enter(int folder, const std::string& name)
 // kept whatever the system sets it to: in a sticky folder that everyone may
 // write, a link is followed only when it is our own or the folder owner's.
 // Root is held to it as well, as the kernel holds it.
-bool Landing::MayFollow(const struct stat& link, std::string* why) const
+bool Landing::MayFollow(const struct stat& link, FileProblem* why) const
 {
     struct stat dir {};
     if (::fstat(folder_, &dir) != 0) {
-        *why = std::strerror(errno);
+        *why = SystemError(errno);
         return false;
     }
     constexpr mode_t kShared = S_ISVTX | S_IWOTH;
     if (link.st_uid == ::geteuid() || (dir.st_mode & kShared) != kShared || link.st_uid == dir.st_uid) return true;
-    *why = "another user's link in the sticky folder " + FolderPath() + ": " + std::strerror(EACCES);
+    *why = SystemError(EACCES);
+    why->cause = Cause::OtherUsersLinkInStickyFolder;
+    why->folder = FolderPath();
     return false;
 }
 
-bool Landing::Find(const std::string& path, std::string* why)
+bool Landing::Find(const std::string& path, FileProblem* why)
 {
     if (path.empty()) {
-        *why = std::strerror(ENOENT);
+        *why = SystemError(ENOENT);
         return false;
     }
     if (!Restart(path.front() == '/', why)) return false;
@@ -163,7 +191,7 @@ bool Landing::Find(const std::string& path, std::string* why)
                 name_ = std::move(name);
                 return true;
             }
-            *why = std::strerror(err);
+            *why = SystemError(err);
             return false;
         }
         if (S_ISDIR(st.st_mode) && !last) {
@@ -173,14 +201,14 @@ bool Landing::Find(const std::string& path, std::string* why)
         if (!S_ISLNK(st.st_mode)) {
             ::close(step);
             if (!last) {
-                *why = std::strerror(ENOTDIR);
+                *why = SystemError(ENOTDIR);
                 return false;
             }
             name_ = std::move(name);
             return true;
         }
         if (links++ == kMaxSymlinks || !MayFollow(st, why)) {
-            if (links > kMaxSymlinks) *why = std::strerror(ELOOP);
+            if (links > kMaxSymlinks) *why = SystemError(ELOOP);
             ::close(step);
             return false;
         }
@@ -189,7 +217,7 @@ bool Landing::Find(const std::string& path, std::string* why)
         const int err = errno;
         ::close(step);
         if (n <= 0 || static_cast<size_t>(n) >= sizeof to) {
-            *why = std::strerror(n < 0 ? err : n == 0 ? ENOENT : ENAMETOOLONG);
+            *why = SystemError(n < 0 ? err : n == 0 ? ENOENT : ENAMETOOLONG);
             return false;
         }
         const std::string target(to, static_cast<size_t>(n));
@@ -202,12 +230,12 @@ bool Landing::Find(const std::string& path, std::string* why)
 // a sticky folder the rename over a file fails with EPERM unless the file or
 // the folder is ours: the kernel's rule, kept here since asking it would
 // replace the file.
-bool CheckReplaceable(const Landing& at, struct stat* old, bool* exists, std::string* why)
+bool CheckReplaceable(const Landing& at, struct stat* old, bool* exists, FileProblem* why)
 {
     *exists = ::fstatat(at.Folder(), at.Name().c_str(), old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!*exists) {
         if (errno == ENOENT) return true;
-        *why = std::strerror(errno);
+        *why = SystemError(errno);
         return false;
     }
     if (!S_ISREG(old->st_mode)) {
@@ -215,14 +243,16 @@ bool CheckReplaceable(const Landing& at, struct stat* old, bool* exists, std::st
         return false;
     }
     if (::faccessat(at.Folder(), at.Name().c_str(), W_OK, AT_EACCESS) != 0) {
-        *why = std::strerror(errno);
+        *why = SystemError(errno);
         return false;
     }
     struct stat dir {};
     const uid_t me = ::geteuid();
     if (me != 0 && old->st_uid != me && ::fstat(at.Folder(), &dir) == 0 && (dir.st_mode & S_ISVTX) &&
         dir.st_uid != me) {
-        *why = "another user's file in the sticky folder " + at.FolderPath() + ": " + std::strerror(EPERM);
+        *why = SystemError(EPERM);
+        why->cause = Cause::OtherUsersFileInStickyFolder;
+        why->folder = at.FolderPath();
         return false;
     }
     return true;
@@ -346,22 +376,22 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes)
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return {};
-        return Unreadable(std::strerror(errno));
+        return Unreadable(SystemError(errno));
     }
     if (!S_ISREG(st.st_mode)) return Unreadable(KindOfFile(st.st_mode));
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return {};
-        return Unreadable(std::strerror(errno));
+        return Unreadable(SystemError(errno));
     }
     FileContents file;
     file.outcome = ReadOutcome::Unreadable;
     if (::fstat(fd, &st) != 0) {
-        file.reason = std::strerror(errno);
+        file.problem = SystemError(errno);
     } else if (!S_ISREG(st.st_mode)) {
-        file.reason = KindOfFile(st.st_mode);
+        file.problem = KindOfFile(st.st_mode);
     } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-        file.reason = TooLarge(maxBytes);
+        file.problem = TooLarge(maxBytes);
     } else {
         file.bytes.reserve(static_cast<size_t>(st.st_size));
         uint8_t chunk[65536];
@@ -369,7 +399,7 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes)
             const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                file.reason = std::strerror(errno);
+                file.problem = SystemError(errno);
                 break;
             }
             if (n == 0) {
@@ -377,20 +407,23 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes)
                 break;
             }
             if (file.bytes.size() + static_cast<size_t>(n) > maxBytes) {
-                file.reason = TooLarge(maxBytes);
+                file.problem = TooLarge(maxBytes);
                 break;
             }
             file.bytes.insert(file.bytes.end(), chunk, chunk + n);
         }
     }
     ::close(fd);
-    if (!file.Read()) file.bytes.clear();
+    if (!file.Read()) {
+        file.bytes.clear();
+        file.reason = file.problem.Text();
+    }
     return file;
 }
 
-bool MayReplaceFile(const std::string& path, std::string* reason)
+bool MayReplaceFile(const std::string& path, FileProblem* problem)
 {
-    std::string why;
+    FileProblem why;
     Landing at;
     struct stat old {};
     bool exists = false;
@@ -407,31 +440,39 @@ bool MayReplaceFile(const std::string& path, std::string* reason)
         // A full disk may have room again by the time of the save, which
         // then says so itself.
         if (errno == ENOSPC || errno == EDQUOT) return true;
-        why = "cannot create a file in " + at.FolderPath() + ": " + std::strerror(errno);
+        Failed(&why, Step::CreateIn, at.FolderPath());
     }
-    if (reason) *reason = why;
+    if (problem) *problem = why;
     return false;
 }
 
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* error)
+bool MayReplaceFile(const std::string& path, std::string* reason)
 {
-    std::string why;
+    FileProblem problem;
+    if (MayReplaceFile(path, &problem)) return true;
+    if (reason) *reason = problem.Text();
+    return false;
+}
+
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileProblem* problem)
+{
+    FileProblem why;
     Landing at;
     struct stat old {};
     bool exists = false;
     if (!at.Find(path, &why) || !CheckReplaceable(at, &old, &exists, &why))
-        return Refused(error, "cannot replace " + path, why.c_str());
+        return Refused(problem, Step::Replace, path, std::move(why));
 
     RemoveStaleTemporaries(at.Folder());
     std::string temp;
     const int fd = CreateLockedTemporary(at.Folder(), &temp);
-    if (fd < 0) return Failed(error, "cannot create a file in " + at.FolderPath());
-    const auto give_up = [&](const std::string& what) {
+    if (fd < 0) return Failed(problem, Step::CreateIn, at.FolderPath());
+    const auto give_up = [&](Step step) {
         const int saved = errno;
         ::unlinkat(at.Folder(), temp.c_str(), 0);
         ::close(fd);
         errno = saved;
-        return Failed(error, what);
+        return Failed(problem, step, path);
     };
 
     size_t done = 0;
@@ -440,18 +481,58 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
-            return give_up("cannot write " + path);
+            return give_up(Step::Write);
         }
         done += static_cast<size_t>(n);
     }
     ::fchmod(fd, SavedMode(old, exists));
-    if (::fsync(fd) != 0) return give_up("cannot write " + path);
+    if (::fsync(fd) != 0) return give_up(Step::Write);
     // Renamed while still locked, so no sweep can take it in between; into
     // the folder held open, so it lands where the checks looked.
     if (::renameat(at.Folder(), temp.c_str(), at.Folder(), at.Name().c_str()) != 0)
-        return give_up("cannot replace " + path);
+        return give_up(Step::Replace);
     ::close(fd);
     return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* error)
+{
+    FileProblem problem;
+    if (WriteFileAtomically(path, data, size, &problem)) return true;
+    if (error) *error = problem.Text();
+    return false;
+}
+
+std::string FileProblem::CauseText() const
+{
+    switch (cause) {
+    case Cause::NotRegularFile:
+        return "not a regular file";
+    case Cause::TooLarge:
+        return "larger than " + std::to_string(limit) + " bytes";
+    case Cause::OtherUsersFileInStickyFolder:
+        return "another user's file in the sticky folder " + folder + ": " + std::strerror(error);
+    case Cause::OtherUsersLinkInStickyFolder:
+        return "another user's link in the sticky folder " + folder + ": " + std::strerror(error);
+    case Cause::SystemError:
+        break;
+    }
+    return std::strerror(error);
+}
+
+std::string FileProblem::Text() const
+{
+    switch (step) {
+    case Step::Replace:
+        return "cannot replace " + path + ": " + CauseText();
+    case Step::CreateIn:
+        return "cannot create a file in " + path + ": " + CauseText();
+    case Step::Write:
+        return "cannot write " + path + ": " + CauseText();
+    case Step::None:
+        break;
+    }
+    return CauseText();
 }
 
 }  // namespace velmora

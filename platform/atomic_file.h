@@ -11,6 +11,36 @@ namespace velmora {
 
 using Bytes = std::vector<uint8_t>;
 
+// Why a file could not be read or replaced, kept in parts so that a window
+// can say it in its own language; Text() is the English line standard error
+// and the string forms below give.
+struct FileProblem {
+    // What was under way, naming `path`; None: the cause alone.
+    enum class Step : uint8_t {
+        None,
+        Replace,   // "cannot replace <path>"
+        CreateIn,  // "cannot create a file in <path>" (a folder)
+        Write,     // "cannot write <path>"
+    };
+    enum class Cause : uint8_t {
+        SystemError,                   // strerror(error)
+        NotRegularFile,                // "not a regular file"
+        TooLarge,                      // "larger than <limit> bytes"
+        OtherUsersFileInStickyFolder,  // in `folder`; error EPERM
+        OtherUsersLinkInStickyFolder,  // in `folder`; error EACCES, as the kernel refuses it
+    };
+    Step step = Step::None;
+    std::string path;
+    Cause cause = Cause::SystemError;
+    int error = 0;       // the errno; 0 where none belongs to the cause
+    std::string folder;  // the sticky folder of the two sticky causes
+    uint64_t limit = 0;  // TooLarge
+
+    std::string Text() const;
+    std::string CauseText() const;  // the text after the step's "<path>: "
+    bool operator==(const FileProblem&) const = default;
+};
+
 enum class ReadOutcome {
     Read,
     Missing,     // no such file
@@ -19,8 +49,9 @@ enum class ReadOutcome {
 
 struct FileContents {
     ReadOutcome outcome = ReadOutcome::Missing;
-    Bytes bytes;         // the whole file when read, else empty
-    std::string reason;  // for Unreadable: "Permission denied", "not a regular file", ...
+    Bytes bytes;          // the whole file when read, else empty
+    std::string reason;   // for Unreadable: "Permission denied", "not a regular file", ...
+    FileProblem problem;  // for Unreadable: the same in parts (a cause, no step)
 
     bool Read() const { return outcome == ReadOutcome::Read; }
 };
@@ -41,11 +72,16 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes = 64u << 20)
 // temporary file is removed and `error` (when given) says why. Temporaries
 // that earlier writes left in that folder (a process killed while saving)
 // are removed on the way, unless a running writer still holds them.
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileProblem* problem);
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size,
                          std::string* error = nullptr);
 inline bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string* error = nullptr)
 {
     return WriteFileAtomically(path, data.data(), data.size(), error);
+}
+inline bool WriteFileAtomically(const std::string& path, const Bytes& data, FileProblem* problem)
+{
+    return WriteFileAtomically(path, data.data(), data.size(), problem);
 }
 
 // Whether WriteFileAtomically could replace `path` (missing or not) now:
@@ -54,6 +90,7 @@ inline bool WriteFileAtomically(const std::string& path, const Bytes& data, std:
 // a read-only file system); that is asked by making a temporary there and
 // removing it at once. A full disk gives true: it may have room by the time
 // of the save.
+bool MayReplaceFile(const std::string& path, FileProblem* problem);
 bool MayReplaceFile(const std::string& path, std::string* reason = nullptr);
 
 }  // namespace velmora

@@ -198,7 +198,7 @@ void IniFile::Parse(std::string_view bytes)
     }
 }
 
-IniFile::LoadResult IniFile::Load(const std::string& path, std::string* error)
+IniFile::LoadResult IniFile::Load(const std::string& path, std::string* error, FileProblem* problem)
 {
     lines_.clear();
     bom_ = false;
@@ -209,6 +209,7 @@ IniFile::LoadResult IniFile::Load(const std::string& path, std::string* error)
     }
     if (!file.Read()) {
         if (error) *error = path + ": " + file.reason;
+        if (problem) *problem = file.problem;
         return LoadResult::Unreadable;
     }
     Parse(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
@@ -227,9 +228,13 @@ Bytes IniFile::Serialize() const
                  reinterpret_cast<const uint8_t*>(text.data()) + text.size());
 }
 
-bool IniFile::Save(const std::string& path, std::string* error) const
+bool IniFile::Save(const std::string& path, std::string* error, FileProblem* problem) const
 {
-    return WriteFileAtomically(path, Serialize(), error);
+    FileProblem failed;
+    if (WriteFileAtomically(path, Serialize(), &failed)) return true;
+    if (error) *error = failed.Text();
+    if (problem) *problem = std::move(failed);
+    return false;
 }
 
 size_t IniFile::FindSection(std::string_view section) const

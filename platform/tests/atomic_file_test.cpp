@@ -478,5 +478,62 @@ TEST_F(AtomicFile, AFileSizeLimitFailsTheWriteInsteadOfKillingTheProcess)
     EXPECT_EQ(Names(), std::vector<std::string>{"lib"});
 }
 
+// A failure in parts, for a window to word: the step, the path it names, the
+// cause and the system's error, and the same line the string forms give.
+TEST_F(AtomicFile, AFailureIsGivenInPartsThatMakeItsLine)
+{
+    using Step = FileProblem::Step;
+    using Cause = FileProblem::Cause;
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    fs::create_symlink("loop", dir / "loop");
+    struct Case {
+        std::string path;
+        Step step;
+        std::string named;
+        Cause cause;
+        int error;
+    };
+    const Case cases[] = {
+        {Path("folder"), Step::Replace, Path("folder"), Cause::SystemError, EISDIR},
+        {Path("fifo"), Step::Replace, Path("fifo"), Cause::NotRegularFile, 0},
+        {Path("loop"), Step::Replace, Path("loop"), Cause::SystemError, ELOOP},
+        {Path("gone/store"), Step::CreateIn, Path("gone"), Cause::SystemError, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FileProblem problem;
+        EXPECT_FALSE(WriteFileAtomically(c.path, Bytes{1}, &problem));
+        EXPECT_EQ(problem.step, c.step);
+        EXPECT_EQ(problem.path, c.named);
+        EXPECT_EQ(problem.cause, c.cause);
+        EXPECT_EQ(problem.error, c.error);
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomically(c.path, Bytes{1}, &error));
+        EXPECT_EQ(error, problem.Text());
+
+        // The start's check says the same, without the step where the save
+        // would refuse the file itself.
+        FileProblem asked;
+        EXPECT_FALSE(MayReplaceFile(c.path, &asked));
+        FileProblem expected = problem;
+        if (c.step == Step::Replace) expected.step = Step::None, expected.path.clear();
+        EXPECT_EQ(asked, expected) << asked.Text();
+        std::string reason;
+        EXPECT_FALSE(MayReplaceFile(c.path, &reason));
+        EXPECT_EQ(reason, asked.Text());
+    }
+
+    const FileContents fifo = ReadWholeFile(Path("fifo"));
+    EXPECT_EQ(fifo.problem.cause, Cause::NotRegularFile);
+    EXPECT_EQ(fifo.reason, "not a regular file");
+    Put("big", "12345");
+    const FileContents big = ReadWholeFile(Path("big"), 4);
+    EXPECT_EQ(big.problem.cause, Cause::TooLarge);
+    EXPECT_EQ(big.problem.limit, 4u);
+    EXPECT_EQ(big.reason, big.problem.Text());
+    EXPECT_EQ(big.reason, "larger than 4 bytes");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "analyzer/app/core/kept_files.h"
 
+#include "analyzer/app/core/file_problem_words.h"
+
 namespace velmora {
 
 std::string_view KeptFilesHeading(Banner language)
@@ -32,18 +34,18 @@ std::string_view FolderInUseHeading(Banner language)
 }
 
 void TKeptFiles::Check(const std::string& name, const std::string& path, StoreLoadStatus status,
-                       const std::string& reason)
+                       const FileProblem& reason)
 {
     if (!folderInUse_.empty()) return;
     if (status == StoreLoadStatus::Unreadable) {
         Keep(name, path, reason);
         return;
     }
-    std::string why;
+    FileProblem why;
     if (!MayReplaceFile(path, &why)) Keep(name, path, why);
 }
 
-void TKeptFiles::Keep(const std::string& name, const std::string& path, const std::string& reason)
+void TKeptFiles::Keep(const std::string& name, const std::string& path, const FileProblem& reason)
 {
     if (!Contains(name)) files_.push_back({name, path, reason});
 }
@@ -63,8 +65,10 @@ std::string TKeptFiles::Notice(Banner language) const
     if (!folderInUse_.empty()) return std::string(FolderInUseHeading(language)) + "\n" + folderInUse_;
     const bool english = language == Banner::English;
     std::string text(KeptFilesHeading(language));
-    for (const Kept& f : files_)
-        text += "\n" + f.path + (english ? " (" + f.reason + ")" : "（" + f.reason + "）");
+    for (const Kept& f : files_) {
+        const std::string why = SayFileProblem(f.reason, language);
+        text += "\n" + f.path + (english ? " (" + why + ")" : "（" + why + "）");
+    }
     return text;
 }
 

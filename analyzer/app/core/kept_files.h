@@ -22,8 +22,8 @@ class TKeptFiles {
 public:
     // After loading the file `name` at `path`: one that loaded or is missing
     // is kept as well when a save could not replace it (MayReplaceFile).
-    void Check(const std::string& name, const std::string& path, StoreLoadStatus status, const std::string& reason);
-    void Keep(const std::string& name, const std::string& path, const std::string& reason);
+    void Check(const std::string& name, const std::string& path, StoreLoadStatus status, const FileProblem& reason);
+    void Keep(const std::string& name, const std::string& path, const FileProblem& reason);
     // Another running Velmora holds the program folder `folder`: every file
     // of it is kept, and none is looked at.
     void KeepFolderInUse(const std::string& folder);
@@ -31,12 +31,14 @@ public:
     bool Contains(const std::string& name) const;
     bool Empty() const { return files_.empty() && folderInUse_.empty(); }
     // What the user is told, in the window's language (its banner's): the
-    // folder in use, or a heading and one line per file with its path and why.
+    // folder in use, or a heading and one line per file with its path and why
+    // (the reason in that language too).
     std::string Notice(Banner language) const;
 
 private:
     struct Kept {
-        std::string name, path, reason;
+        std::string name, path;
+        FileProblem reason;
     };
     std::vector<Kept> files_;
     std::string folderInUse_;

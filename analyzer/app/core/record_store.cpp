@@ -17,12 +17,17 @@ StoreFile ReadStoreFile(const std::string& path)
     case ReadOutcome::Unreadable:
         break;
     }
-    return {{}, StoreLoadStatus::Unreadable, std::move(file.reason)};
+    return {{}, StoreLoadStatus::Unreadable, std::move(file.reason), std::move(file.problem)};
 }
 
 bool WriteStoreFile(const std::string& path, const Bytes& data, std::string* error)
 {
     return WriteFileAtomically(path, data, error);
+}
+
+bool WriteStoreFile(const std::string& path, const Bytes& data, FileProblem* problem)
+{
+    return WriteFileAtomically(path, data, problem);
 }
 
 void TRecordArray::Assign(std::span<const uint8_t> bytes)

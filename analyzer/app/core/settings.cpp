@@ -117,20 +117,24 @@ SettingsLoad LoadSettingsFile(const std::string& path, const SettingsValues& cur
 {
     IniFile file;
     std::string error;
-    const IniFile::LoadResult result = file.Load(path, &error);
+    FileProblem problem;
+    const IniFile::LoadResult result = file.Load(path, &error, &problem);
     SettingsLoad load = LoadSettings(file, current);
     load.file = result;
     // The reason alone: the caller names the file itself.
-    if (result == IniFile::LoadResult::Unreadable)
+    if (result == IniFile::LoadResult::Unreadable) {
         load.fileError = error.rfind(path + ": ", 0) == 0 ? error.substr(path.size() + 2) : error;
+        load.fileProblem = problem;
+    }
     return load;
 }
 
-bool SaveSettingsFile(const std::string& path, const SettingsValues& values, std::string* error)
+bool SaveSettingsFile(const std::string& path, const SettingsValues& values, std::string* error,
+                      FileProblem* problem)
 {
     IniFile file;
-    if (file.Load(path, error) == IniFile::LoadResult::Unreadable) return false;
-    return SaveSettings(file, values, error) && file.Save(path, error);
+    if (file.Load(path, error, problem) == IniFile::LoadResult::Unreadable) return false;
+    return SaveSettings(file, values, error) && file.Save(path, error, problem);
 }
 
 }  // namespace velmora

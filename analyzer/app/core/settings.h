@@ -60,6 +60,7 @@ struct SettingsLoad {
     // ("Permission denied", without the path).
     IniFile::LoadResult file = IniFile::LoadResult::Loaded;
     std::string fileError;
+    FileProblem fileProblem;  // the same in parts
 };
 
 // Reads every key in table order over `current` (the controls' state before the
@@ -75,6 +76,9 @@ bool SaveSettings(IniFile& file, const SettingsValues& values, std::string* erro
 // A missing or unreadable file loads as defaults. Saving keeps the file's other
 // lines, and refuses to replace a file that exists but cannot be read.
 SettingsLoad LoadSettingsFile(const std::string& path, const SettingsValues& current = {});
-bool SaveSettingsFile(const std::string& path, const SettingsValues& values, std::string* error = nullptr);
+// `problem`, when given, is set where the file was the cause (not a value it
+// cannot hold) and left as it is otherwise.
+bool SaveSettingsFile(const std::string& path, const SettingsValues& values, std::string* error = nullptr,
+                      FileProblem* problem = nullptr);
 
 }  // namespace velmora

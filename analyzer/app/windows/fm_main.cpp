@@ -388,7 +388,7 @@ void TfmMain::LoadStores()
     const auto load = [this](const char* name) {
         const std::string path = FAppPath + name;
         StoreFile file = ReadStoreFile(path);
-        KeptFiles.Check(name, path, file.Status, file.Reason);
+        KeptFiles.Check(name, path, file.Status, file.Problem);
         return std::move(file.Data);
     };
     FHistory = load("history");
@@ -403,7 +403,7 @@ void TfmMain::LoadSettingsFile()
     const StoreLoadStatus status = load.file == IniFile::LoadResult::Loaded    ? StoreLoadStatus::Loaded
                                    : load.file == IniFile::LoadResult::Missing ? StoreLoadStatus::Missing
                                                                                : StoreLoadStatus::Unreadable;
-    KeptFiles.Check(std::string(kSettingsFileName), path, status, load.fileError);
+    KeptFiles.Check(std::string(kSettingsFileName), path, status, load.fileProblem);
     ApplySettings(load.values);
 }
 
@@ -429,29 +429,28 @@ void TfmMain::FormShow()
 bool TfmMain::FormClose(CloseReport report)
 {
     if (ClosePort) ClosePort();
-    const bool onSignal = report == CloseReport::StandardError;
-    std::vector<std::string> failed;
-    std::string error;
+    std::vector<UnsavedFile> failed;
     // Settings that cannot be written cost the settings only: the stores are
     // still written and the close goes on, or a value the file cannot hold
     // would keep the window from ever closing.
-    if (!KeptFiles.Contains(std::string(kSettingsFileName)) &&
-        !velmora::SaveSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings(), &error))
-        failed.push_back(std::string(kSettingsFileName) + " was not saved: " + error);
+    if (!KeptFiles.Contains(std::string(kSettingsFileName))) {
+        std::string error;
+        FileProblem problem;
+        if (!velmora::SaveSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings(), &error, &problem))
+            failed.push_back({std::string(kSettingsFileName), error,
+                              problem == FileProblem{} ? std::nullopt : std::optional(problem)});
+    }
     const size_t settingsFailures = failed.size();
     const Bytes userDefs = FUserDefs.Contents();
     const std::pair<const char*, const Bytes*> stores[] = {
         {"history", &FHistory}, {"lib", &FLibrary}, {kUserDefFileName, &userDefs}};
+    // Every store is tried, so that the box can say what closing now loses.
     for (const auto& [name, bytes] : stores) {
         if (KeptFiles.Contains(name)) continue;
-        if (!WriteStoreFile(FAppPath + name, *bytes, &error)) {
-            failed.push_back(std::string(name) + " was not saved: " + error);
-            // The user's close stops here and may be tried again; a signal tries every store.
-            if (!onSignal) break;
-        }
+        FileProblem problem;
+        if (!WriteStoreFile(FAppPath + name, *bytes, &problem)) failed.push_back({name, problem.Text(), problem});
     }
-    ReportCloseFailures(failed, report);
-    return onSignal ? failed.empty() : failed.size() == settingsFailures;
+    return ReportCloseFailures(failed, settingsFailures, report);
 }
 
 bool TfmMain::CloseOnSignal()
@@ -462,17 +461,23 @@ bool TfmMain::CloseOnSignal()
     return saved;
 }
 
-void TfmMain::ReportCloseFailures(const std::vector<std::string>& failed, CloseReport report)
+bool TfmMain::ReportCloseFailures(const std::vector<UnsavedFile>& failed, size_t settingsFailures,
+                                  CloseReport report)
 {
-    if (failed.empty()) return;
+    if (failed.empty()) return true;
     if (report == CloseReport::StandardError) {
-        for (const std::string& line : failed)
-            if (ReportToStderr) ReportToStderr(line);
-        return;
+        for (const UnsavedFile& file : failed)
+            if (ReportToStderr) ReportToStderr(UnsavedLine(file));
+        return false;
     }
-    QStringList lines;
-    for (const std::string& line : failed) lines << QString::fromStdString(line);
-    services_.ShowError(lines.join(QLatin1Char('\n')));
+    if (failed.size() == settingsFailures) {
+        services_.ShowError(QString::fromStdString(SayUnsavedFiles(failed, Texts.sBanner)));
+        return true;
+    }
+    // Staying must not be the only way out: a folder that turned read-only,
+    // or another user's file in its way, may not be the user's to fix.
+    return services_.AskYesNo(QString::fromStdString(CloseAnywayQuestion(failed, Texts.sBanner)), ProductCaption(),
+                              TQuestionIcon::Warning, TQuestionDefault::No);
 }
 
 void TfmMain::showEvent(QShowEvent* event)

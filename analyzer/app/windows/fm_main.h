@@ -21,6 +21,7 @@
 #include "analyzer/app/core/kept_files.h"
 #include "analyzer/app/core/settings.h"
 #include "analyzer/app/core/ui_texts.h"
+#include "analyzer/app/core/unsaved_files.h"
 #include "analyzer/app/core/userdef_store.h"
 #include "platform/atomic_file.h"
 #include "platform/run_lock.h"
@@ -91,13 +92,14 @@ public:
     // first show, the files KeptFiles holds are told in one box.
     void FormShow();
     // Closes the port, writes ir.ini and the three stores (but none of
-    // KeptFiles: those were told at start and are no failure here). On the
-    // user's close (Box) a failure is shown in one error box; ir.ini not
-    // written does not stop the close, a store not written does (the window
-    // stays open, the later stores unwritten) and the result is false. On a
-    // quit signal (StandardError) every file is tried once, each failure is a
-    // line for ReportToStderr, no box is shown, and the result is true only
-    // when everything tried was written.
+    // KeptFiles: those were told at start and are no failure here), each
+    // tried once. On the user's close (Box) a failure is told in the window's
+    // language: ir.ini alone not written is shown in an error box and the
+    // close goes on; a store not written asks, with what closing loses,
+    // whether to close anyway (true) or stay (false; the next close tries
+    // again). On a quit signal (StandardError) each failure is a line for
+    // ReportToStderr, no box is shown, and the result is true only when
+    // everything tried was written.
     enum class CloseReport { Box, StandardError };
     bool FormClose(CloseReport report = CloseReport::Box);
     // SIGTERM / SIGINT: FormClose(StandardError), then the window closes
@@ -326,7 +328,7 @@ private:
     void BuildPages();
     void LoadStores();
     void LoadSettingsFile();
-    void ReportCloseFailures(const std::vector<std::string>& failed, CloseReport report);
+    bool ReportCloseFailures(const std::vector<UnsavedFile>& failed, size_t settingsFailures, CloseReport report);
     void BuildRoad();
     void BuildRecordPages();
     void BuildUserDefPage();

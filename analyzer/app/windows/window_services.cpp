@@ -60,9 +60,9 @@ public:
 
     std::unique_ptr<SerialPort> MakeSerialPort() override { return std::make_unique<TermiosSerialPort>(); }
 
-    bool AskYesNo(const QString& text, const QString& caption, TQuestionIcon icon) override
+    bool AskYesNo(const QString& text, const QString& caption, TQuestionIcon icon, TQuestionDefault byDefault) override
     {
-        return MakeQuestionBox(text, caption, icon)->exec() == QMessageBox::Yes;
+        return MakeQuestionBox(text, caption, icon, byDefault)->exec() == QMessageBox::Yes;
     }
 
     std::optional<QString> AskOpenFileName(const TFileDialogRequest& request) override
@@ -88,11 +88,12 @@ std::unique_ptr<IWindowServices> MakeDesktopServices(const QString& caption)
     return std::make_unique<DesktopServices>(caption);
 }
 
-std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& text, const QString& caption, TQuestionIcon icon)
+std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& text, const QString& caption, TQuestionIcon icon,
+                                             TQuestionDefault byDefault)
 {
     const QMessageBox::Icon shown = icon == TQuestionIcon::Question ? QMessageBox::Question : QMessageBox::Warning;
     auto box = std::make_unique<QMessageBox>(shown, caption, text, QMessageBox::Yes | QMessageBox::No);
-    box->setDefaultButton(QMessageBox::Yes);
+    box->setDefaultButton(byDefault == TQuestionDefault::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box;
 }
 

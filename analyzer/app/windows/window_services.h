@@ -31,6 +31,8 @@ inline QString ProductCaption() { return QString::fromUtf8(kAnalyzerTitle); }
 
 // The icon of a Yes/No question: each question names its own.
 enum class TQuestionIcon { Question, Warning };
+// The button Enter presses: No where Yes gives something up.
+enum class TQuestionDefault { Yes, No };
 
 class IWindowServices {
 public:
@@ -54,7 +56,11 @@ public:
 
     // A box with Yes and No and the given icon; true only for Yes. A desktop
     // without the box answers No, so nothing is lost.
-    virtual bool AskYesNo(const QString& /*text*/, const QString& /*caption*/, TQuestionIcon /*icon*/) { return false; }
+    virtual bool AskYesNo(const QString& /*text*/, const QString& /*caption*/, TQuestionIcon /*icon*/,
+                          TQuestionDefault /*byDefault*/ = TQuestionDefault::Yes)
+    {
+        return false;
+    }
     // The chosen path, with the default extension when typed without one;
     // nullopt when cancelled. The open dialog takes existing files only; the
     // save dialog asks before replacing a file.
@@ -66,8 +72,10 @@ public:
 // ports; `caption` heads the error boxes.
 std::unique_ptr<IWindowServices> MakeDesktopServices(const QString& caption);
 
-// The box the desktop asks a Yes/No question with: Yes and No, Yes the default.
-std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& text, const QString& caption, TQuestionIcon icon);
+// The box the desktop asks a Yes/No question with: Yes and No, Yes the default
+// unless `byDefault` says No.
+std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& text, const QString& caption, TQuestionIcon icon,
+                                             TQuestionDefault byDefault = TQuestionDefault::Yes);
 
 // Registers the pictures compiled into the windows' library; safe to call again.
 void InitWindowResources();

@@ -1,7 +1,7 @@
 // What a modal box or dialog shows while the code under test holds it open:
 // the texts of its push buttons and labels. It is closed the way a user backs
 // out: a box by its close button (its No, Cancel or only button), a dialog by
-// Cancel.
+// Cancel; or answered as the test says.
 #pragma once
 
 #include <QApplication>
@@ -24,8 +24,11 @@ struct ShownModal {
     QStringList labels;     // every label's text, empty ones left out
 };
 
-// Runs `open`, which shows a modal box or dialog and returns once it is closed.
-inline ShownModal ReadModal(const std::function<void()>& open)
+// Runs `open`, which shows a modal box or dialog and returns once it is
+// closed; `answer`, when given, closes it instead (a button clicked, a key
+// typed) once it has been read.
+inline ShownModal ReadModal(const std::function<void()>& open,
+                            const std::function<void(QWidget&)>& answer = nullptr)
 {
     ShownModal shown;
     QTimer poll;
@@ -40,7 +43,9 @@ inline ShownModal ReadModal(const std::function<void()>& open)
         shown.buttons.sort();
         for (const QLabel* label : modal->findChildren<QLabel*>())
             if (!label->text().isEmpty()) shown.labels << label->text();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (answer) {
+            answer(*modal);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             box->close();
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             if (auto* files = qobject_cast<QFileDialog*>(dialog))

@@ -45,11 +45,13 @@ public:
         return made;
     }
 
-    bool AskYesNo(const QString& text, const QString& caption, TQuestionIcon icon) override
+    bool AskYesNo(const QString& text, const QString& caption, TQuestionIcon icon, TQuestionDefault byDefault) override
     {
         questions << text;
         questionCaptions << caption;
         questionIcons.push_back(icon);
+        questionDefaults.push_back(byDefault);
+        if (onQuestion) onQuestion();  // what happens while the box is up
         return answerYes;
     }
     std::optional<QString> AskOpenFileName(const TFileDialogRequest& request) override
@@ -69,12 +71,14 @@ public:
     std::function<void(QWidget&)> onModal;
     std::function<void()> onError;
     std::function<void()> onMessage;
+    std::function<void()> onQuestion;
     // What every capture is stamped with: the time the fake was made, unless a test pins it.
     TLocalTime now = SystemClock().LocalNow();
     bool answerYes = false;                // the answer to every Yes/No question
     std::optional<QString> chosenPath;     // what the user types into a file dialog; nullopt: cancelled
     std::vector<TFileDialogRequest> fileDialogs;
     std::vector<TQuestionIcon> questionIcons;
+    std::vector<TQuestionDefault> questionDefaults;
     FakeSoundPlayer player;  // every clip the window started
     // The board link's port, which the window keeps: a fake, unless makePort
     // makes another (a real one for the tests on a pseudo-terminal).

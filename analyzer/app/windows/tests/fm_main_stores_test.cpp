@@ -77,7 +77,9 @@ TEST_F(MainStores, EachStoreLoadsOnItsOwnAndIsWrittenBackUnchanged)
     EXPECT_EQ(Get("userdef"), userdef);
 }
 
-TEST_F(MainStores, AWriteFailureShowsTheErrorAndKeepsTheWindowOpen)
+// A store not written asks whether to close anyway, Enter staying; No keeps
+// the window open, the other stores written.
+TEST_F(MainStores, AWriteFailureAsksAndNoKeepsTheWindowOpen)
 {
     TfmMain main(services, nullptr, Folder());
     main.FHistory = {1, 2, 3};
@@ -85,9 +87,13 @@ TEST_F(MainStores, AWriteFailureShowsTheErrorAndKeepsTheWindowOpen)
     main.show();
     EXPECT_FALSE(main.close());
     EXPECT_TRUE(main.isVisible());
-    EXPECT_EQ(services.errors.size(), 1);
-    EXPECT_EQ(Get("history"), QByteArray("\x01\x02\x03", 3));  // written before the failure
-    EXPECT_FALSE(QFile::exists(PathOf("userdef")));
+    EXPECT_TRUE(services.errors.isEmpty());
+    ASSERT_EQ(services.questions.size(), 1);
+    EXPECT_TRUE(services.questions[0].startsWith("lib ")) << services.questions[0].toStdString();
+    EXPECT_EQ(services.questionIcons, std::vector<TQuestionIcon>{TQuestionIcon::Warning});
+    EXPECT_EQ(services.questionDefaults, std::vector<TQuestionDefault>{TQuestionDefault::No});
+    EXPECT_EQ(Get("history"), QByteArray("\x01\x02\x03", 3));
+    EXPECT_EQ(Get("userdef"), QByteArray());
 
     // Closing again repeats every step.
     ASSERT_TRUE(QDir(dir.path()).rmdir("lib"));
@@ -178,7 +184,7 @@ TEST_F(MainStores, ASettingTheFileCannotHoldIsReportedOnceAndTheCloseCompletes)
 // A quit signal when nothing can be written (here the program folder has
 // gone): every file is tried once, each failure is one line for stderr, no box
 // is shown, and the window goes all the same. The user's close before it
-// stopped at the first store and kept the window open.
+// tried every file too, named each in its box and stayed on No.
 TEST_F(MainStores, OnASignalEveryFileIsTriedOnceAndWhatFailedGoesToStderrWithoutABox)
 {
     const QString folder = dir.filePath("program");
@@ -194,10 +200,11 @@ TEST_F(MainStores, OnASignalEveryFileIsTriedOnceAndWhatFailedGoesToStderrWithout
 
     EXPECT_FALSE(main.close());
     EXPECT_TRUE(main.isVisible());
-    ASSERT_EQ(services.errors.size(), 1);
-    EXPECT_TRUE(services.errors[0].startsWith("ir.ini ")) << services.errors[0].toStdString();
-    EXPECT_TRUE(services.errors[0].contains("\nhistory ")) << services.errors[0].toStdString();
-    EXPECT_FALSE(services.errors[0].contains("\nlib ")) << services.errors[0].toStdString();
+    EXPECT_TRUE(services.errors.isEmpty());
+    ASSERT_EQ(services.questions.size(), 1);
+    const std::string asked = services.questions[0].toStdString();
+    EXPECT_EQ(asked.rfind("ir.ini ", 0), 0u) << asked;
+    for (const char* file : {"\nhistory ", "\nlib ", "\nuserdef "}) EXPECT_NE(asked.find(file), std::string::npos) << asked;
     EXPECT_TRUE(stderrLines.empty());
 
     services = FakeServices{};
@@ -227,15 +234,15 @@ TEST_F(MainStores, ASignalWhileTheBoxOfAFailedCloseIsUpEndsTheWindow)
     main.ReportToStderr = [&](const std::string& line) { stderrLines.push_back(line); };
     ASSERT_TRUE(QDir(dir.path()).mkdir("lib"));  // a folder where the library file goes
     bool saved = true;
-    services.onError = [&] { saved = main.CloseOnSignal(); };
+    services.onQuestion = [&] { saved = main.CloseOnSignal(); };
     main.show();
     main.close();
     EXPECT_FALSE(main.isVisible());
     EXPECT_FALSE(saved);
-    EXPECT_EQ(services.errors.size(), 1);
+    EXPECT_EQ(services.questions.size(), 1);
     ASSERT_EQ(stderrLines.size(), 1u);
     EXPECT_EQ(stderrLines[0].rfind("lib ", 0), 0u) << stderrLines[0];
-    EXPECT_EQ(Get("userdef"), QByteArray()) << "written on the signal";
+    EXPECT_EQ(Get("userdef"), QByteArray());
 }
 
 TEST_F(MainStores, OnASignalWithEveryFileWrittenTheWindowGoesQuietly)
@@ -266,18 +273,19 @@ TEST_F(MainStores, AFileThatCannotBeReadOrSavedIsLeftAsItIsAndReportedOnce)
         const char* kind;
         const char* reason;
     };
+    // The window's language here is Simplified Chinese, the reason's too.
     const Case cases[] = {
-        {"history", "folder", "directory"},
-        {"history", "dangling", "No such file or directory"},
-        {"ir.ini", "dangling", "No such file or directory"},
-        {"lib", "fifo", "not a regular file"},
-        {"lib", "sparse 257", "larger than"},
-        {"userdef", "fifo", "not a regular file"},
-        {"ir.ini", "folder", "directory"},
-        {"ir.ini", "fifo", "not a regular file"},
-        {"ir.ini", "sparse 9", "larger than"},
-        {"history", "shared", "another user's link in the sticky folder"},
-        {"ir.ini", "shared", "another user's link in the sticky folder"},
+        {"history", "folder", "是一个文件夹"},
+        {"history", "dangling", "文件或文件夹不存在"},
+        {"ir.ini", "dangling", "文件或文件夹不存在"},
+        {"lib", "fifo", "不是普通文件"},
+        {"lib", "sparse 257", "大于 268435456 字节"},
+        {"userdef", "fifo", "不是普通文件"},
+        {"ir.ini", "folder", "是一个文件夹"},
+        {"ir.ini", "fifo", "不是普通文件"},
+        {"ir.ini", "sparse 9", "大于 8388608 字节"},
+        {"history", "shared", "设有粘滞位的文件夹"},
+        {"ir.ini", "shared", "中另一用户的链接"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " as " + c.kind);
@@ -315,7 +323,7 @@ TEST_F(MainStores, AFileThatCannotBeReadOrSavedIsLeftAsItIsAndReportedOnce)
         QCoreApplication::processEvents();
         ASSERT_EQ(seen.messages.size(), 1);
         EXPECT_TRUE(seen.messages[0].contains(QString::fromStdString(path))) << seen.messages[0].toStdString();
-        EXPECT_TRUE(seen.messages[0].contains(QString::fromLatin1(c.reason))) << seen.messages[0].toStdString();
+        EXPECT_TRUE(seen.messages[0].contains(QString::fromUtf8(c.reason))) << seen.messages[0].toStdString();
         // What a link leads to is read as ever; only its save is refused.
         if (kind != "shared") {
             EXPECT_TRUE(main.FHistory.empty() && main.FLibrary.empty() && main.FUserDefs.Count() == 0);

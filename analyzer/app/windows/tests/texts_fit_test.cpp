@@ -19,12 +19,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cerrno>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "analyzer/app/core/bus_notice.h"
 #include "analyzer/app/core/kept_files.h"
+#include "analyzer/app/core/unsaved_files.h"
 #include "analyzer/app/view/own_widgets_paint.h"
 #include "analyzer/app/windows/caption_bar.h"
 #include "analyzer/app/windows/fm_about.h"
@@ -275,25 +277,63 @@ TEST_P(TextsFit, EveryControlShowsItsWholeText)
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
 }
 
+// The longest reasons a file of an installed program meets, one of each step
+// and of the long causes.
+FileProblem Problem(FileProblem::Step step, const std::string& path, FileProblem::Cause cause, int error,
+                    const std::string& folder = {})
+{
+    FileProblem problem;
+    problem.step = step;
+    problem.path = path;
+    problem.cause = cause;
+    problem.error = error;
+    problem.folder = folder;
+    problem.limit = kMaxStoreFileSize;
+    return problem;
+}
+constexpr const char* kInstalled = "/opt/velmora-ir-analyzer/";
+const std::pair<const char*, FileProblem> kLongReasons[] = {
+    {"ir.ini", Problem(FileProblem::Step::CreateIn, "/opt/velmora-ir-analyzer", FileProblem::Cause::SystemError, EACCES)},
+    {"history", Problem(FileProblem::Step::Replace, "/opt/velmora-ir-analyzer/history",
+                        FileProblem::Cause::OtherUsersFileInStickyFolder, EPERM, "/srv/shared/remotes")},
+    {"lib", Problem(FileProblem::Step::Replace, "/opt/velmora-ir-analyzer/lib",
+                    FileProblem::Cause::OtherUsersLinkInStickyFolder, EPERM, "/srv/shared/remotes")},
+    {"userdef", Problem(FileProblem::Step::CreateIn, "/media/usb-stick/velmora-data", FileProblem::Cause::SystemError,
+                        ENOENT)},
+};
+
 // The box that tells which files a run leaves alone, as the desktop shows
 // it, with the longest reasons of an installed program: its text wraps
 // inside its label and the box inside the smallest screen we run on.
 TEST_P(TextsFit, TheNoticeOfKeptFilesFitsItsBox)
 {
-    const std::string folder = "/opt/velmora-ir-analyzer/";
+    const std::string folder = kInstalled;
     TKeptFiles kept;
-    kept.Keep("ir.ini", folder + "ir.ini", "cannot create a file in /opt/velmora-ir-analyzer: Permission denied");
-    kept.Keep("history", folder + "history",
-              "another user's file in the sticky folder /srv/shared/remotes: Operation not permitted");
-    kept.Keep("lib", folder + "lib", "cannot create a file in /media/usb-stick/velmora-data: No such file or directory");
-    kept.Keep("userdef", folder + "userdef", "larger than 268435456 bytes");
+    for (const auto& [name, problem] : kLongReasons) kept.Keep(name, folder + name, problem);
+    TKeptFiles tooLarge;
+    tooLarge.Keep("userdef", folder + "userdef",
+                  Problem(FileProblem::Step::None, {}, FileProblem::Cause::TooLarge, 0));
     TKeptFiles inUse;
     inUse.KeepFolderInUse(folder);
-    for (const TKeptFiles* files : {&kept, &inUse}) {
+    for (const TKeptFiles* files : {&kept, &tooLarge, &inUse}) {
         const QString text = Q(files->Notice(main->Texts.sBanner));
         const auto box = DesktopBoxes::MakeBox(QMessageBox::Information, nullptr, ProductCaption(), text);
         EXPECT_EQ(MessageBoxTextCut(*box).toStdString(), "") << text.toStdString();
     }
+}
+
+// The box of a close that wrote nothing, each file refused for a long reason,
+// as the desktop asks it; and the error box of ir.ini alone.
+TEST_P(TextsFit, TheBoxOfAFailedCloseShowsWhole)
+{
+    std::vector<UnsavedFile> failed;
+    for (const auto& [name, problem] : kLongReasons) failed.push_back({name, problem.Text(), problem});
+    const QString question = Q(CloseAnywayQuestion(failed, main->Texts.sBanner));
+    const auto box = MakeQuestionBox(question, ProductCaption(), TQuestionIcon::Warning, TQuestionDefault::No);
+    EXPECT_EQ(MessageBoxTextCut(*box).toStdString(), "") << question.toStdString();
+    const QString settings = Q(SayUnsavedFiles({failed[0]}, main->Texts.sBanner));
+    const auto error = DesktopBoxes::MakeBox(QMessageBox::Critical, nullptr, ProductCaption(), settings);
+    EXPECT_EQ(MessageBoxTextCut(*error).toStdString(), "") << settings.toStdString();
 }
 
 // The box of a window that cannot take its name on the bus, for every reason
