@@ -30,7 +30,8 @@ public:
     bool Contains(const std::string& name) const;
     bool Empty() const { return files_.empty() && folderInUse_.empty(); }
     // What the user is told, in the window's language (its banner's): the
-    // folder in use, or a heading and one line per file with its path and why.
+    // folder in use, or a heading and one line per file with its path and why;
+    // then the advice.
     std::string Notice(Banner language) const;
 
 private:
@@ -44,5 +45,8 @@ private:
 // The notice's first line in each language.
 std::string_view KeptFilesHeading(Banner language);
 std::string_view FolderInUseHeading(Banner language);
+// Its last line: what is lost, and what the user can do to keep it.
+std::string_view KeptFilesAdvice(Banner language);
+std::string_view FolderInUseAdvice(Banner language);
 
 }  // namespace velmora
