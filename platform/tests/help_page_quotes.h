@@ -5,6 +5,7 @@
 // the check by being written another way. Header-only.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,13 +131,24 @@ inline std::vector<PageQuote> StrayQuotationMarks(std::string_view page)
         }
         for (const std::string_view mark : kMarks)
             if (page.substr(i, mark.size()) == mark) {
-                const size_t from = i >= 30 ? i - 30 : 0;
-                stray.push_back({std::string(page.substr(from, 60)), help_page_detail::LineAt(page, i)});
+                // About 30 bytes either side, cut between characters.
+                size_t from = i >= 30 ? i - 30 : 0, to = std::min(page.size(), i + 30);
+                while (from > 0 && (static_cast<unsigned char>(page[from]) & 0xC0) == 0x80) --from;
+                while (to < page.size() && (static_cast<unsigned char>(page[to]) & 0xC0) == 0x80) ++to;
+                stray.push_back({std::string(page.substr(from, to - from)), help_page_detail::LineAt(page, i)});
                 break;
             }
         ++i;
     }
     return stray;
+}
+
+// The quote as the page writes it, for a test's message.
+inline std::string Shown(const PageQuote& quote)
+{
+    std::string out;
+    for (const char c : quote.text) out += c == kFilledIn[0] ? std::string("<var>…</var>") : std::string(1, c);
+    return "<q>" + out + "</q>";
 }
 
 // A window text as a quote gives it: %1 and %2 as kFilledIn, the accelerator

@@ -116,7 +116,7 @@ TEST_F(TesterHelpPage, EveryQuoteIsATextOfTheTester)
     EXPECT_FALSE(quotes.empty()) << "the page quotes nothing of the tester";
     for (const PageQuote& quote : quotes)
         EXPECT_TRUE(QuoteIsAWindowText(quote.text, texts))
-            << "help.htm:" << quote.line << ": <q>" << quote.text << "</q> is no text of the tester";
+            << "help.htm:" << quote.line << ": " << Shown(quote) << " is no text of the tester";
     for (const PageQuote& mark : StrayQuotationMarks(page))
         ADD_FAILURE() << "help.htm:" << mark.line << ": a quotation mark outside <q>: " << mark.text;
     EXPECT_NE(page.find("<html lang=\"zh-CN\">"), std::string::npos);

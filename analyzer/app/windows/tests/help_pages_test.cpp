@@ -201,7 +201,7 @@ TEST(HelpPages, EveryQuoteIsATextOfTheWindowOfItsLanguage)
         EXPECT_FALSE(quotes.empty()) << "the page quotes nothing of its window";
         for (const test::PageQuote& quote : quotes)
             EXPECT_TRUE(test::QuoteIsAWindowText(quote.text, texts))
-                << name << ":" << quote.line << ": <q>" << quote.text << "</q> is no text of its window";
+                << name << ":" << quote.line << ": " << test::Shown(quote) << " is no text of its window";
         for (const test::PageQuote& mark : test::StrayQuotationMarks(page))
             ADD_FAILURE() << name << ":" << mark.line << ": a quotation mark outside <q>: " << mark.text;
     }
