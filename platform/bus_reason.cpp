@@ -50,6 +50,12 @@ bool BusRefusalNamesNumber(BusRefusal kind)
            kind == BusRefusal::kWindowOfAnotherUser;
 }
 
+bool BusRefusalShutsTheBus(BusRefusal kind)
+{
+    return (kind >= BusRefusal::kCannotCreateFolder && kind <= BusRefusal::kFolderMode) ||
+           kind == BusRefusal::kPathTooLong;
+}
+
 std::string SayBusReason(std::string_view words, const BusReason& reason)
 {
     std::string number;

@@ -46,6 +46,11 @@ struct BusReason {
 bool BusRefusalNamesPath(BusRefusal kind);
 bool BusRefusalNamesNumber(BusRefusal kind);
 
+// Whether the refusal lies in the bus folder itself (or in a folder too deep
+// for a socket's path, and the two titles are of one length): then no message
+// crosses the bus either way, and a sender is refused for the same reason.
+bool BusRefusalShutsTheBus(BusRefusal kind);
+
 // `words` with "%1" replaced by the path and "%2" by the number: a mode in
 // octal ("0755"), a uid in decimal.
 std::string SayBusReason(std::string_view words, const BusReason& reason);

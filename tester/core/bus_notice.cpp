@@ -30,6 +30,11 @@ constexpr std::array<std::string_view, kBusRefusalCount> kWords = {
     "不能在 %1 上监听",
 };
 
+// Another Tandrel has the name: the analyzer's codes go to that one.
+constexpr std::string_view kCloseTheOtherTandrel = "另一个 Tandrel 正在接收键码：请关闭它，再重新启动这一个。";
+// %1: the bus folder.
+constexpr std::string_view kPutTheBusFolderRight = "文件夹 %1 必须是您自己的，权限为 0700：改好后重新启动 Tandrel。";
+
 }  // namespace
 
 std::string_view BusRefusalWords(BusRefusal kind)
@@ -38,9 +43,16 @@ std::string_view BusRefusalWords(BusRefusal kind)
     return index < kWords.size() ? kWords[index] : std::string_view();
 }
 
-std::string CannotReceiveCodesNotice(const BusReason& reason)
+std::string BusNoticeAdvice(const BusReason& reason, const std::string& busFolder)
 {
-    return kCannotReceiveCodesText + SayBusReason(BusRefusalWords(reason.kind), reason);
+    if (reason.kind == BusRefusal::kAnotherInstance) return std::string(kCloseTheOtherTandrel);
+    return SayBusReason(kPutTheBusFolderRight, {BusRefusal::kNone, busFolder});
+}
+
+std::string CannotReceiveCodesNotice(const BusReason& reason, const std::string& busFolder)
+{
+    return kCannotReceiveCodesText + SayBusReason(BusRefusalWords(reason.kind), reason) + "\n" +
+           BusNoticeAdvice(reason, busFolder);
 }
 
 }  // namespace velmora

@@ -22,6 +22,7 @@
 #include <cstdio>
 
 #include "platform/bus_contract.h"
+#include "platform/message_bus.h"
 #include "platform/qt/message_bus_listener.h"
 #include "tester/core/key_grid.h"
 #include "tester/core/pass_counter.h"
@@ -243,10 +244,11 @@ BusListenResult TfmMain::StartListening()
         return result;
     });
     BusListenResult result = listener_->Listen(kTesterTitle, services_.busDir);
+    const std::string busFolder = services_.busDir.empty() ? DefaultBusDirectory() : services_.busDir;
     if (result.status != BusListenStatus::kListening) {
         // A deaf tester must not look like a working one; the box waits for
         // the event loop, so nothing at start or in a handler waits on it.
-        const QString text = QString::fromStdString(CannotReceiveCodesNotice(result.reason));
+        const QString text = QString::fromStdString(CannotReceiveCodesNotice(result.reason, busFolder));
         QTimer::singleShot(0, this, [this, text] { services_.prompts->ShowError(this, text); });
     }
     return result;

@@ -1,7 +1,10 @@
 #include "analyzer/app/core/bus_notice.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
+
+#include "platform/bus_contract.h"
 
 namespace velmora {
 
@@ -31,6 +34,51 @@ constexpr std::array<std::pair<BusRefusal, UiText>, kBusRefusalCount> kWords = {
     {BusRefusal::kCannotListen, UiText::sBusCannotListen},
 }};
 
+// Said where the refusal shuts the bus: the tester's socket lies beside ours,
+// its path of the same length.
+static_assert(std::string_view(kAnalyzerTitle).size() == std::string_view(kTesterTitle).size());
+
+std::string_view NoCodeReachesTheTester(Banner language)
+{
+    switch (language) {
+    case Banner::TraditionalChinese:
+        return "Velmora 也無法把鍵碼傳給 Tandrel。";
+    case Banner::English:
+        return "No code reaches the tester Tandrel either.";
+    case Banner::Chinese:
+        break;
+    }
+    return "Velmora 也不能把键码发给 Tandrel。";
+}
+
+// Another Velmora has the name: only one of them can take captures.
+std::string_view CloseTheOtherVelmora(Banner language)
+{
+    switch (language) {
+    case Banner::TraditionalChinese:
+        return "另一個 Velmora 正在接收波形：請關閉它，再重新啟動這一個。";
+    case Banner::English:
+        return "Another Velmora receives them: close it, then start this one again.";
+    case Banner::Chinese:
+        break;
+    }
+    return "另一个 Velmora 正在接收波形：请关闭它，再重新启动这一个。";
+}
+
+// %1: the bus folder.
+std::string_view PutTheBusFolderRight(Banner language)
+{
+    switch (language) {
+    case Banner::TraditionalChinese:
+        return "資料夾 %1 必須是您自己的，權限為 0700：改好後重新啟動 Velmora。";
+    case Banner::English:
+        return "The folder %1 must be your own, with mode 0700: put it right, then start Velmora again.";
+    case Banner::Chinese:
+        break;
+    }
+    return "文件夹 %1 必须是您自己的，权限为 0700：改好后重新启动 Velmora。";
+}
+
 }  // namespace
 
 UiText BusRefusalText(BusRefusal kind)
@@ -40,11 +88,19 @@ UiText BusRefusalText(BusRefusal kind)
     return UiText::sCanNotReceiveCaptures;
 }
 
-std::string CannotReceiveCapturesNotice(const UiTexts& texts, const BusReason& reason)
+std::string BusNoticeAdvice(Banner language, const BusReason& reason, const std::string& busFolder)
+{
+    std::string advice;
+    if (BusRefusalShutsTheBus(reason.kind)) advice = std::string(NoCodeReachesTheTester(language)) + "\n";
+    if (reason.kind == BusRefusal::kAnotherInstance) return advice + std::string(CloseTheOtherVelmora(language));
+    return advice + SayBusReason(PutTheBusFolderRight(language), {BusRefusal::kNone, busFolder});
+}
+
+std::string CannotReceiveCapturesNotice(const UiTexts& texts, const BusReason& reason, const std::string& busFolder)
 {
     std::string notice = texts[UiText::sCanNotReceiveCaptures];
     if (reason.kind != BusRefusal::kNone) notice += SayBusReason(texts[BusRefusalText(reason.kind)], reason);
-    return notice;
+    return notice + "\n" + BusNoticeAdvice(texts.sBanner, reason, busFolder);
 }
 
 }  // namespace velmora

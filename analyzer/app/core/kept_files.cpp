@@ -33,6 +33,35 @@ std::string_view FolderInUseHeading(Banner language)
     return "另一个 Velmora 正在使用此程序文件夹，本次运行关闭时不会写入其中的任何文件（ir.ini、history、lib、userdef）：";
 }
 
+std::string_view KeptFilesAdvice(Banner language)
+{
+    switch (language) {
+    case Banner::TraditionalChinese:
+        return "本次執行對這些檔案所做的更改將會遺失。若要保留，請從您可以寫入的資料夾執行 Velmora，或修正上列檔案，"
+               "然後重新啟動 Velmora。";
+    case Banner::English:
+        return "What this run changes in them is lost. To keep it, run Velmora from a folder you may write, or put "
+               "the files above right, then start Velmora again.";
+    case Banner::Chinese:
+        break;
+    }
+    return "本次运行对这些文件所做的更改将会丢失。若要保留，请从您可以写入的文件夹运行 Velmora，或修正上列文件，然后重新启动 "
+           "Velmora。";
+}
+
+std::string_view FolderInUseAdvice(Banner language)
+{
+    switch (language) {
+    case Banner::TraditionalChinese:
+        return "本次執行所做的更改將會遺失。若要保留，請關閉另一個 Velmora，然後重新啟動這一個。";
+    case Banner::English:
+        return "What this run changes is lost. To keep it, close the other Velmora, then start this one again.";
+    case Banner::Chinese:
+        break;
+    }
+    return "本次运行所做的更改将会丢失。若要保留，请关闭另一个 Velmora，然后重新启动这一个。";
+}
+
 void TKeptFiles::Check(const std::string& name, const std::string& path, StoreLoadStatus status,
                        const FileProblem& reason)
 {
@@ -62,14 +91,16 @@ bool TKeptFiles::Contains(const std::string& name) const
 
 std::string TKeptFiles::Notice(Banner language) const
 {
-    if (!folderInUse_.empty()) return std::string(FolderInUseHeading(language)) + "\n" + folderInUse_;
+    if (!folderInUse_.empty())
+        return std::string(FolderInUseHeading(language)) + "\n" + folderInUse_ + "\n" +
+               std::string(FolderInUseAdvice(language));
     const bool english = language == Banner::English;
     std::string text(KeptFilesHeading(language));
     for (const Kept& f : files_) {
         const std::string why = SayFileProblem(f.reason, language);
         text += "\n" + f.path + (english ? " (" + why + ")" : "（" + why + "）");
     }
-    return text;
+    return text + "\n" + std::string(KeptFilesAdvice(language));
 }
 
 }  // namespace velmora

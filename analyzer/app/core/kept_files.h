@@ -32,7 +32,7 @@ public:
     bool Empty() const { return files_.empty() && folderInUse_.empty(); }
     // What the user is told, in the window's language (its banner's): the
     // folder in use, or a heading and one line per file with its path and why
-    // (the reason in that language too).
+    // (the reason in that language too); then what the user can do.
     std::string Notice(Banner language) const;
 
 private:
@@ -47,5 +47,8 @@ private:
 // The notice's first line in each language.
 std::string_view KeptFilesHeading(Banner language);
 std::string_view FolderInUseHeading(Banner language);
+// Its last line: what is lost, and what the user can do to keep it.
+std::string_view KeptFilesAdvice(Banner language);
+std::string_view FolderInUseAdvice(Banner language);
 
 }  // namespace velmora

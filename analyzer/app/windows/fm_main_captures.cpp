@@ -12,6 +12,7 @@
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/window_services.h"
+#include "platform/message_bus.h"
 #include "platform/qt/message_bus_listener.h"
 
 namespace velmora {
@@ -58,8 +59,9 @@ bool TfmMain::ListenForCaptures(const std::string& dir)
     // Said where the user looks, once the window is up and outside any handler,
     // in the language the window speaks by then; standard error keeps English.
     std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), result.error.c_str());
-    QTimer::singleShot(0, this, [this, reason = result.reason] {
-        services_.ShowMessage(QString::fromStdString(CannotReceiveCapturesNotice(Texts, reason)), ProductCaption());
+    QTimer::singleShot(0, this, [this, reason = result.reason, folder = dir.empty() ? DefaultBusDirectory() : dir] {
+        services_.ShowMessage(QString::fromStdString(CannotReceiveCapturesNotice(Texts, reason, folder)),
+                              ProductCaption());
     });
     return false;
 }

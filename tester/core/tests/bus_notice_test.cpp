@@ -23,8 +23,23 @@ TEST(TesterBusNotice, EveryReasonIsWordedInChinese)
         EXPECT_TRUE(std::none_of(words.begin(), words.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
             << words;
     }
-    EXPECT_EQ(CannotReceiveCodesNotice({BusRefusal::kFolderOfAnotherUser, "/tmp/velmora-bus-0", 65534}),
-              "不能接收分析仪发来的键码：消息总线文件夹 /tmp/velmora-bus-0 属于另一个用户（用户号 65534）");
+}
+
+// The line after the reason says what to do: close the other tester that has
+// the name, or else put the bus folder right, naming the folder itself even
+// where the reason names a socket in it or nothing.
+TEST(TesterBusNotice, SaysWhatToDoNamingTheBusFolder)
+{
+    const std::string folder = "/tmp/velmora-bus-0";
+    EXPECT_EQ(CannotReceiveCodesNotice({BusRefusal::kFolderOfAnotherUser, folder, 65534}, folder),
+              "不能接收分析仪发来的键码：消息总线文件夹 /tmp/velmora-bus-0 属于另一个用户（用户号 65534）\n"
+              "文件夹 /tmp/velmora-bus-0 必须是您自己的，权限为 0700：改好后重新启动 Tandrel。");
+    EXPECT_EQ(CannotReceiveCodesNotice({BusRefusal::kAnotherInstance, folder + "/Tandrel"}, folder),
+              "不能接收分析仪发来的键码：另一个程序已在 /tmp/velmora-bus-0/Tandrel 上接收消息\n"
+              "另一个 Tandrel 正在接收键码：请关闭它，再重新启动这一个。");
+    for (const BusRefusal kind : {BusRefusal::kSocketOfAnotherUser, BusRefusal::kCannotMakeSocket, BusRefusal::kBadTitle})
+        EXPECT_EQ(BusNoticeAdvice({kind, "Tandrel", 7}, folder),
+                  "文件夹 /tmp/velmora-bus-0 必须是您自己的，权限为 0700：改好后重新启动 Tandrel。");
 }
 
 }  // namespace

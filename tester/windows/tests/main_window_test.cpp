@@ -145,7 +145,8 @@ TEST_F(TandrelWindow, DeleteAsksAndFreesTheSlotForTheNextKey)
 }
 
 // A tester that cannot hear the analyzer must not look like one that can;
-// it says why in its own Chinese (standard error has the English).
+// it says why in its own Chinese (standard error has the English), and what
+// to do: close the other tester, or put the bus folder it names right.
 TEST_F(TandrelWindow, ASecondTesterOrAnUnsafeBusSaysSoOnceTheLoopRuns)
 {
     const QString socket = QString::fromStdString(services.busDir + "/" + kTesterTitle);
@@ -157,13 +158,15 @@ TEST_F(TandrelWindow, ASecondTesterOrAnUnsafeBusSaysSoOnceTheLoopRuns)
         EXPECT_EQ(main->StartListening().status, BusListenStatus::kAlreadyRunning);
         EXPECT_TRUE(prompts.errors.isEmpty()) << "a box at once would hold the start";
         QCoreApplication::processEvents();
-        EXPECT_EQ(prompts.errors, QStringList{"不能接收分析仪发来的键码：另一个程序已在 " + socket + " 上接收消息"});
+        EXPECT_EQ(prompts.errors, QStringList{"不能接收分析仪发来的键码：另一个程序已在 " + socket + " 上接收消息\n"
+                                              "另一个 Tandrel 正在接收键码：请关闭它，再重新启动这一个。"});
     }
     prompts.errors.clear();
     ::chmod(services.busDir.c_str(), 0755);
     EXPECT_EQ(main->StartListening().status, BusListenStatus::kFailed);
     QCoreApplication::processEvents();
-    EXPECT_EQ(prompts.errors, QStringList{"不能接收分析仪发来的键码：消息总线文件夹 " + folder + " 对其他用户开放（权限 0755）"});
+    EXPECT_EQ(prompts.errors, QStringList{"不能接收分析仪发来的键码：消息总线文件夹 " + folder + " 对其他用户开放（权限 0755）\n"
+                                          "文件夹 " + folder + " 必须是您自己的，权限为 0700：改好后重新启动 Tandrel。"});
 }
 
 TEST_F(TandrelWindow, KeyEditorTeachesTheReceivedCode)

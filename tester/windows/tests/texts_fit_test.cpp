@@ -146,7 +146,7 @@ TEST_F(TesterTextsFit, EveryWindowShowsItsWholeTexts)
 TEST(TesterBusNoticeFits, EveryReasonShowsWholeInItsBox)
 {
     for (const BusReason& reason : BusReasonSamples(kTesterTitle)) {
-        const QString text = QString::fromStdString(CannotReceiveCodesNotice(reason));
+        const QString text = QString::fromStdString(CannotReceiveCodesNotice(reason, "/run/user/1000/velmora-bus"));
         const auto box = DesktopBoxes::MakeBox(QMessageBox::Critical, nullptr, QStringLiteral("Tandrel"), text);
         EXPECT_EQ(MessageBoxTextCut(*box).toStdString(), "") << text.toStdString();
     }

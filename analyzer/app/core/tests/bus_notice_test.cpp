@@ -58,12 +58,62 @@ TEST(BusNotice, EveryReasonIsWordedInEveryShippedLanguage)
 TEST(BusNotice, OpensWithItsTextAndFillsTheReasonIn)
 {
     UiTexts texts;
-    const BusReason open{BusRefusal::kFolderOpenToOthers, "/run/user/1000/velmora-bus", 0775};
-    EXPECT_EQ(CannotReceiveCapturesNotice(texts, open),
-              "不能接收其他程序发来的波形：消息总线文件夹 /run/user/1000/velmora-bus 对其他用户开放（权限 0775）");
+    const std::string folder = "/run/user/1000/velmora-bus";
+    const BusReason open{BusRefusal::kFolderOpenToOthers, folder, 0775};
+    EXPECT_EQ(CannotReceiveCapturesNotice(texts, open, folder),
+              "不能接收其他程序发来的波形：消息总线文件夹 /run/user/1000/velmora-bus 对其他用户开放（权限 0775）\n"
+              "Velmora 也不能把键码发给 Tandrel。\n"
+              "文件夹 /run/user/1000/velmora-bus 必须是您自己的，权限为 0700：改好后重新启动 Velmora。");
     texts[UiText::sCanNotReceiveCaptures] = "No captures: ";
     texts[UiText::sBusFolderOpenToOthers] = "%1 is open (%2)";
-    EXPECT_EQ(CannotReceiveCapturesNotice(texts, open), "No captures: /run/user/1000/velmora-bus is open (0775)");
+    texts.sBanner = Banner::English;
+    EXPECT_EQ(CannotReceiveCapturesNotice(texts, open, folder),
+              "No captures: /run/user/1000/velmora-bus is open (0775)\n"
+              "No code reaches the tester Tandrel either.\n"
+              "The folder /run/user/1000/velmora-bus must be your own, with mode 0700: put it right, then start "
+              "Velmora again.");
+}
+
+// After the reason, the notice says what to do in the window's language:
+// close the other Velmora that has the name, or put the bus folder right,
+// naming the folder even where the reason names a socket in it or nothing.
+// That no code reaches the tester is said exactly where a sender is refused
+// too: a refusal of the folder or of a path too long, never of our name alone.
+TEST(BusNotice, SaysWhatElseFailsAndWhatToDoInEachLanguage)
+{
+    const std::string folder = "/run/user/1000/velmora-bus";
+    struct Case {
+        BusRefusal kind;
+        Banner language;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {BusRefusal::kFolderMode, Banner::Chinese,
+         "Velmora 也不能把键码发给 Tandrel。\n文件夹 /run/user/1000/velmora-bus 必须是您自己的，权限为 0700：改好后重新启动 "
+         "Velmora。"},
+        {BusRefusal::kNoFolder, Banner::TraditionalChinese,
+         "Velmora 也無法把鍵碼傳給 Tandrel。\n資料夾 /run/user/1000/velmora-bus 必須是您自己的，權限為 0700：改好後重新啟動 "
+         "Velmora。"},
+        {BusRefusal::kPathTooLong, Banner::English,
+         "No code reaches the tester Tandrel either.\nThe folder /run/user/1000/velmora-bus must be your own, with mode "
+         "0700: put it right, then start Velmora again."},
+        {BusRefusal::kAnotherInstance, Banner::Chinese, "另一个 Velmora 正在接收波形：请关闭它，再重新启动这一个。"},
+        {BusRefusal::kAnotherInstance, Banner::TraditionalChinese,
+         "另一個 Velmora 正在接收波形：請關閉它，再重新啟動這一個。"},
+        {BusRefusal::kAnotherInstance, Banner::English,
+         "Another Velmora receives them: close it, then start this one again."},
+        {BusRefusal::kSocketOfAnotherUser, Banner::English,
+         "The folder /run/user/1000/velmora-bus must be your own, with mode 0700: put it right, then start Velmora "
+         "again."},
+        {BusRefusal::kBadTitle, Banner::TraditionalChinese,
+         "資料夾 /run/user/1000/velmora-bus 必須是您自己的，權限為 0700：改好後重新啟動 Velmora。"},
+        {BusRefusal::kCannotMakeSocket, Banner::Chinese,
+         "文件夹 /run/user/1000/velmora-bus 必须是您自己的，权限为 0700：改好后重新启动 Velmora。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(BusReasonText({c.kind, "<path>", 7}));
+        EXPECT_EQ(BusNoticeAdvice(c.language, {c.kind, folder + "/Velmora", 7}, folder), c.advice);
+    }
 }
 
 }  // namespace

@@ -290,11 +290,14 @@ TEST_F(MainRoad, ACaptureFromTheBusIsAnsweredBeforeItsBoxesShow)
 }
 
 // The box comes once the loop runs, in the language the window speaks by then
-// (the switch runs when the window is first shown, after the bus was tried).
+// (the switch runs when the window is first shown, after the bus was tried),
+// and says what to do. It says that no code reaches the tester exactly where
+// a tester could not take its name in that bus folder either.
 TEST_F(MainRoad, AWindowThatCannotReceiveCapturesSaysWhyInItsLanguageOnceTheLoopRuns)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/resources/language.ini"), dir.path() + "/language.ini"));
     MessageBusListener first([](const BusFrame&) { return int64_t{0}; });
+    MessageBusListener tester([](const BusFrame&) { return int64_t{0}; });
     const auto openToOthers = [](const std::string& bus) {
         std::filesystem::create_directories(bus);
         ::chmod(bus.c_str(), 0777);
@@ -307,18 +310,25 @@ TEST_F(MainRoad, AWindowThatCannotReceiveCapturesSaysWhyInItsLanguageOnceTheLoop
         const char* opening;
         const char* before;  // the bus folder's path between these two
         std::string after;
+        const char* noCode;    // the line that no code reaches the tester; empty for none
+        const char* remedy;    // with the bus folder's path for %1
     };
     const std::string socket = std::string("/") + kAnalyzerTitle;
     const Case cases[] = {
-        {"open, Chinese", openToOthers, 0, "不能接收其他程序发来的波形：", "消息总线文件夹 ", " 对其他用户开放（权限 0777）"},
+        {"open, Chinese", openToOthers, 0, "不能接收其他程序发来的波形：", "消息总线文件夹 ", " 对其他用户开放（权限 0777）",
+         "Velmora 也不能把键码发给 Tandrel。", "文件夹 %1 必须是您自己的，权限为 0700：改好后重新启动 Velmora。"},
         {"open, Traditional Chinese", openToOthers, 1, "不能接收其他程序發來的波形：", "消息總線文件夾 ",
-         " 對其他用戶開放（權限 0777）"},
+         " 對其他用戶開放（權限 0777）", "Velmora 也無法把鍵碼傳給 Tandrel。",
+         "資料夾 %1 必須是您自己的，權限為 0700：改好後重新啟動 Velmora。"},
         {"open, English", openToOthers, 2, "Cannot receive captures from other programs: ", "the message bus folder ",
-         " is open to other users (mode 0777)"},
-        {"taken, Chinese", taken, 0, "不能接收其他程序发来的波形：", "另一个程序已在 ", socket + " 上接收消息"},
-        {"taken, Traditional Chinese", taken, 1, "不能接收其他程序發來的波形：", "另一個程序已在 ", socket + " 上接收消息"},
+         " is open to other users (mode 0777)", "No code reaches the tester Tandrel either.",
+         "The folder %1 must be your own, with mode 0700: put it right, then start Velmora again."},
+        {"taken, Chinese", taken, 0, "不能接收其他程序发来的波形：", "另一个程序已在 ", socket + " 上接收消息", "",
+         "另一个 Velmora 正在接收波形：请关闭它，再重新启动这一个。"},
+        {"taken, Traditional Chinese", taken, 1, "不能接收其他程序發來的波形：", "另一個程序已在 ", socket + " 上接收消息", "",
+         "另一個 Velmora 正在接收波形：請關閉它，再重新啟動這一個。"},
         {"taken, English", taken, 2, "Cannot receive captures from other programs: ", "another program already listens on ",
-         socket},
+         socket, "", "Another Velmora receives them: close it, then start this one again."},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -331,8 +341,15 @@ TEST_F(MainRoad, AWindowThatCannotReceiveCapturesSaysWhyInItsLanguageOnceTheLoop
         main.cmbLanguage->setCurrentIndex(c.language);
         emit main.cmbLanguage->activated(c.language);
         QCoreApplication::processEvents();
-        EXPECT_EQ(services.messages, QStringList{QString::fromUtf8(c.opening) + QString::fromUtf8(c.before) +
-                                                 QString::fromStdString(bus) + QString::fromStdString(c.after)});
+        const QString folder = QString::fromStdString(bus);
+        QString expected = QString::fromUtf8(c.opening) + QString::fromUtf8(c.before) + folder +
+                           QString::fromStdString(c.after) + QStringLiteral("\n");
+        if (*c.noCode) expected += QString::fromUtf8(c.noCode) + QStringLiteral("\n");
+        expected += QString::fromUtf8(c.remedy).replace(QStringLiteral("%1"), folder);
+        EXPECT_EQ(services.messages, QStringList{expected});
+        EXPECT_EQ(tester.Listen(kTesterTitle, bus).status == BusListenStatus::kListening, !*c.noCode)
+            << "the box tells of the tester what the bus does";
+        tester.Close();
         first.Close();
     }
 }

@@ -341,7 +341,7 @@ TEST_P(TextsFit, TheBoxOfAFailedCloseShowsWhole)
 TEST_P(TextsFit, TheBusNoticeShowsWholeInItsBox)
 {
     for (const BusReason& reason : BusReasonSamples(kAnalyzerTitle)) {
-        const QString text = Q(CannotReceiveCapturesNotice(main->Texts, reason));
+        const QString text = Q(CannotReceiveCapturesNotice(main->Texts, reason, "/run/user/1000/velmora-bus"));
         const auto box = DesktopBoxes::MakeBox(QMessageBox::Information, nullptr, ProductCaption(), text);
         EXPECT_EQ(MessageBoxTextCut(*box).toStdString(), "") << text.toStdString();
     }
