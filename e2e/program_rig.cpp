@@ -171,7 +171,7 @@ std::string ProgramRig::StartEmulator(const std::vector<std::string>& args)
     std::vector<std::string> argv = {programs_.emulator};
     argv.insert(argv.end(), args.begin(), args.end());
     if (!Start(emulator, "board_emulator", argv, Environment({}), root_)) return {};
-    return emulator.ReadLine(std::chrono::seconds(20)).value_or("");
+    return emulator.ReadLine(kProgramWait).value_or("");
 }
 
 bool ProgramRig::StartTandrel(const std::string& layout, const std::string& tracePath)

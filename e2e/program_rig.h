@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/program_wait.h"
 #include "platform/tests/child_process.h"
 #include "platform/tests/scratch_folder.h"
 #include "tester/core/ir_info.h"

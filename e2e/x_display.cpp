@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include "e2e/program_wait.h"
+
 namespace velmora::test {
 
 using namespace std::chrono_literals;
@@ -52,7 +54,7 @@ XDisplay::XDisplay(int width, int height, bool windowManager)
         if (error_.empty()) error_ = "no Xvfb";
         return;
     }
-    const std::optional<std::string> number = server_.ReadLine(20s);
+    const std::optional<std::string> number = server_.ReadLine(kProgramWait);
     if (!number || number->empty()) {
         error_ = "Xvfb printed no display";
         return;
@@ -67,7 +69,7 @@ XDisplay::XDisplay(int width, int height, bool windowManager)
         }
         // A window manager says it runs by a property on the root window.
         name_ = name;
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        const auto deadline = std::chrono::steady_clock::now() + kProgramWait;
         for (;;) {
             const auto root = Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
             if (root && root->find("window id") != std::string::npos) break;

@@ -31,7 +31,7 @@ using namespace velmora::test;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kWait = 20s;
+constexpr auto kWait = kProgramWait;
 const TaughtKey kKey{0, "uPD6121G", 0xFF00, 0x12};
 
 std::string ReadAll(const std::string& path)

@@ -34,7 +34,7 @@ namespace {
 using namespace velmora::test;
 using namespace std::chrono_literals;
 
-constexpr auto kWait = 20s;  // the sanitizer build on a busy machine
+constexpr auto kWait = kProgramWait;
 // The close button of Velmora's own caption bar, inside its window.
 constexpr int kCloseX = 764, kCloseY = 12;
 

@@ -25,7 +25,7 @@ using namespace velmora::test;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kWait = 20s;
+constexpr auto kWait = kProgramWait;
 constexpr const char* kPrlimit = "/usr/bin/prlimit";
 
 std::string Read(const std::string& path)

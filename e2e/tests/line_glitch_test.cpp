@@ -22,7 +22,7 @@ namespace {
 using namespace velmora::test;
 using namespace std::chrono_literals;
 
-constexpr auto kWait = 20s;
+constexpr auto kWait = kProgramWait;
 
 class LineGlitch : public ProgramsTest {};
 

@@ -21,7 +21,7 @@ namespace {
 using namespace velmora::test;
 using namespace std::chrono_literals;
 
-constexpr auto kWait = 20s;  // the sanitizer build on a busy machine
+constexpr auto kWait = kProgramWait;
 
 class SecondTandrel : public OrdinaryUserRigTest {
 protected:

@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 class SessionEnd : public ProgramsTest {};
 
-constexpr auto kWait = 20s;  // the sanitizer build on a busy machine
+constexpr auto kWait = kProgramWait;
 // What a session leaves between its SIGTERM and its SIGKILL.
 constexpr auto kBeforeTheKill = 2s;
 

@@ -31,7 +31,7 @@ using namespace velmora::test;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kWait = 20s;
+constexpr auto kWait = kProgramWait;
 // The other account, who owns nothing here but the links it makes.
 constexpr int kAttacker = 4242;
 constexpr const char kPrecious[] = "the user's own notes\nnot to be lost\n";

@@ -33,7 +33,7 @@ using namespace velmora::test;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr auto kWait = 20s;
+constexpr auto kWait = kProgramWait;
 
 std::string Read(const std::string& path)
 {

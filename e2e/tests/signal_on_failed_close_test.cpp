@@ -25,8 +25,8 @@ using namespace velmora::test;
 using namespace std::chrono_literals;
 
 // Generous for the sanitizer build; a program that waits on a box never ends.
-constexpr auto kStart = 20s;
-constexpr auto kEnd = 10s;
+constexpr auto kStart = kProgramWait;
+constexpr auto kEnd = kProgramWait;
 
 class SignalOnFailedClose : public OrdinaryUserRigTest {
 protected:

@@ -24,7 +24,7 @@ namespace {
 using namespace velmora::test;
 using namespace std::chrono_literals;
 
-constexpr auto kWait = 20s;  // the sanitizer build on a busy machine
+constexpr auto kWait = kProgramWait;
 constexpr int kStartMs = 20000;
 // A window thread that is only slow answers well within this.
 constexpr int kUnansweredMs = 5000;

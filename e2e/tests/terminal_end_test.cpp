@@ -27,7 +27,7 @@ namespace {
 using namespace velmora::test;
 using namespace std::chrono_literals;
 
-constexpr auto kWait = 20s;  // the sanitizer build on a busy machine
+constexpr auto kWait = kProgramWait;
 
 std::vector<uint8_t> Capture(uint8_t key)
 {

@@ -28,7 +28,7 @@ using namespace velmora::test;
 using namespace std::chrono_literals;
 
 // Generous: the same test runs under the sanitizers on a busy machine.
-constexpr auto kWait = 20s;
+constexpr auto kWait = kProgramWait;
 
 // What the analyzer sends for the emulator's two built-in captures,
 // Upd6121Durations(0xFF00, 0x12) and (0xEF10, 0x45): the custom code's first
