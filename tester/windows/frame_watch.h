@@ -8,6 +8,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 namespace velmora {
