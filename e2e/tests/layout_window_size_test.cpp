@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -36,6 +37,23 @@ std::vector<uint8_t> FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Waits until `done` holds, looking every 50 ms; false when `wait` passed first.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::steady_clock::duration wait)
+{
+    for (const auto deadline = std::chrono::steady_clock::now() + wait; !done();) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// The window that has the keyboard, as xdotool names it; empty when none.
+std::string ActiveWindow(const XDisplay& x)
+{
+    const std::optional<std::string> id = x.Run({"xdotool", "getactivewindow"});
+    return id ? id->substr(0, id->find('\n')) : std::string();
 }
 
 TEST_F(LayoutWindowSize, TesterWithAHugeLayoutServesCodesAndEndsOnSigterm)
@@ -85,8 +103,8 @@ TEST_F(LayoutWindowSize, TesterWithAHugeLayoutServesCodesAndEndsOnSigterm)
 }
 
 // The header holds the outer size, frame included: a layout one pixel short
-// of the screen fits on it whole, title bar and status bar too, and a larger
-// one fills it.
+// of the screen fits on it whole, title bar and status bar too, a larger one
+// fills it, and a small one gets its own size.
 TEST_F(LayoutWindowSize, UnderAWindowManagerTheWholeFrameLiesOnTheScreen)
 {
     const std::string tool = MissingProgram({"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"});
@@ -100,7 +118,7 @@ TEST_F(LayoutWindowSize, UnderAWindowManagerTheWholeFrameLiesOnTheScreen)
     struct Case {
         int32_t width, height;
         int outerWidth, outerHeight;
-    } cases[] = {{1023, 767, 1023, 767}, {100000, 100000, kScreenWidth, kScreenHeight}};
+    } cases[] = {{1023, 767, 1023, 767}, {100000, 100000, kScreenWidth, kScreenHeight}, {197, 400, 197, 400}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         ProgramRig rig;
@@ -115,16 +133,19 @@ TEST_F(LayoutWindowSize, UnderAWindowManagerTheWholeFrameLiesOnTheScreen)
         ASSERT_TRUE(rig.StartTandrel(layout, "")) << rig.SetupError();
         ASSERT_TRUE(rig.WaitForBusWindow(kTesterTitle, kStartWait)) << rig.Logs();
 
-        // Framed, and unchanged for half a second: the window manager and the tester are done.
+        // The window manager frames the window some time after it shows, and
+        // the tester then places it again: wait for where it has to end.
+        const auto placed = [&](const XWindowPlace& p) {
+            return p.framed && p.x - p.frameLeft >= 0 && p.y - p.frameTop >= 0 &&
+                   p.x + p.width + p.frameRight <= kScreenWidth && p.y + p.height + p.frameBottom <= kScreenHeight &&
+                   p.frameLeft + p.width + p.frameRight == c.outerWidth &&
+                   p.frameTop + p.height + p.frameBottom == c.outerHeight;
+        };
         std::optional<XWindowPlace> place;
-        auto steadySince = std::chrono::steady_clock::now();
-        for (const auto deadline = steadySince + kStartWait; std::chrono::steady_clock::now() < deadline;) {
-            const std::optional<XWindowPlace> now = FindXWindow(x, kTesterTitle);
-            if (!now || !now->framed || now != place) steadySince = std::chrono::steady_clock::now();
-            place = now;
-            if (std::chrono::steady_clock::now() - steadySince >= 500ms) break;
-            std::this_thread::sleep_for(50ms);
-        }
+        for (const auto deadline = std::chrono::steady_clock::now() + kStartWait;
+             std::chrono::steady_clock::now() < deadline && !(place && placed(*place));
+             std::this_thread::sleep_for(50ms))
+            place = FindXWindow(x, kTesterTitle);
         ASSERT_TRUE(place && place->framed) << "no framed Tandrel window\n" << rig.Logs();
         const XWindowPlace& p = *place;
         SCOPED_TRACE(p.Text());
@@ -137,6 +158,93 @@ TEST_F(LayoutWindowSize, UnderAWindowManagerTheWholeFrameLiesOnTheScreen)
 
         ASSERT_TRUE(rig.tandrel.Signal(SIGTERM));
         EXPECT_EQ(rig.tandrel.Wait(kEndWait), std::optional<int>(0)) << rig.Logs();
+    }
+}
+
+// Auto-create makes the window as wide as its columns and the tool panel,
+// frame included, however narrow; the layout saved then stores that width.
+// Driven as a user does: the button, the dialog, closing with the save
+// question and the file dialog.
+TEST_F(LayoutWindowSize, UnderAWindowManagerAutoCreateWidthIsWhatALayoutSavedThenHolds)
+{
+    const std::string tool = MissingProgram({"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"});
+    if (!tool.empty())
+        GTEST_SKIP() << "needs a window manager on an X display; not on PATH: " << tool << " (scripts/packages.sh)";
+    XDisplay x(1024, 768, true);
+    ASSERT_EQ(x.Error(), "");
+    for (const int columns : {1, 2, 3}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        const int width = columns * 80 + 97 + 20;
+        ProgramRig rig;
+        ASSERT_EQ(rig.SetupError(), "");
+        rig.display = x.Name();
+        ASSERT_TRUE(rig.StartTandrel("", "")) << rig.SetupError();
+        ASSERT_TRUE(rig.WaitForBusWindow(kTesterTitle, kStartWait)) << rig.Logs();
+        std::optional<XWindowPlace> main;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                main = FindXWindow(x, kTesterTitle);
+                return main && main->framed && ActiveWindow(x) == main->id;
+            },
+            kStartWait))
+            << "no framed Tandrel window with the keyboard\n" << rig.Logs();
+
+        // "自动放置" in the tool panel, under the 29 pixels of the tool bar.
+        ASSERT_TRUE(x.Run({"xdotool", "mousemove", "--window", main->id, "40", "104", "click", "1"}));
+        std::string dialog;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                dialog = ActiveWindow(x);
+                return !dialog.empty() && dialog != main->id;
+            },
+            kStartWait))
+            << "no auto-create dialog\n" << rig.Logs();
+        // The columns box, its text replaced; Enter is OK.
+        ASSERT_TRUE(x.Run({"xdotool", "mousemove", "--window", dialog, "180", "59", "click", "1"}));
+        ASSERT_TRUE(x.Run({"xdotool", "key", "ctrl+a", std::to_string(columns), "Return"}));
+        std::optional<XWindowPlace> sized;
+        WaitUntil(
+            [&] {
+                sized = FindXWindow(x, kTesterTitle);
+                return sized && ActiveWindow(x) == sized->id &&
+                       sized->frameLeft + sized->width + sized->frameRight == width;
+            },
+            kStartWait);
+        ASSERT_TRUE(sized) << rig.Logs();
+        SCOPED_TRACE(sized->Text());
+        EXPECT_EQ(sized->frameLeft + sized->width + sized->frameRight, width);
+
+        // Closed with the layout changed: Yes to the save question, then the file's name.
+        const std::string layout = rig.Root() + "/auto.cod";
+        ASSERT_TRUE(x.Run({"xdotool", "key", "alt+F4"}));
+        std::string box;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                box = ActiveWindow(x);
+                return !box.empty() && box != sized->id;
+            },
+            kStartWait))
+            << "no save question\n" << rig.Logs();
+        ASSERT_TRUE(x.Run({"xdotool", "key", "Return"}));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::string now = ActiveWindow(x);
+                return !now.empty() && now != box && now != sized->id;
+            },
+            kStartWait))
+            << "no file dialog\n" << rig.Logs();
+        ASSERT_TRUE(x.Run({"xdotool", "type", layout}));
+        ASSERT_TRUE(x.Run({"xdotool", "key", "Return"}));
+        EXPECT_EQ(rig.tandrel.Wait(kStartWait), std::optional<int>(0)) << rig.Logs();
+
+        const std::optional<std::vector<uint8_t>> bytes = ReadCodFile(layout);
+        ASSERT_TRUE(bytes) << "no layout saved\n" << rig.Logs();
+        THeadInfo head{};
+        IrTable table{};
+        ApplyCodFile(*bytes, head, table);
+        EXPECT_EQ(head.FormWidth, width);
+        EXPECT_EQ(head.FormHeight, sized->frameTop + sized->height + sized->frameBottom);
+        EXPECT_TRUE(table[columns - 1].IsPlaced());
     }
 }
 

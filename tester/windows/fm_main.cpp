@@ -80,6 +80,7 @@ QToolButton* PanelButton(QWidget* parent, const QString& text, int x, int y, int
 TfmMain::TfmMain(const TesterServices& services) : services_(services)
 {
     BuildWindow();
+    frameWatch_ = std::make_unique<FrameWatch>(*this, [this] { CheckLayoutFrame(); });
     // FormCreate: the counter, an empty table, no file, the empty header.
     FTestCount = LoadTestCount(services_.iniPath);
     savedCount_ = {FTestCount, false};
@@ -161,7 +162,8 @@ void TfmMain::BuildWindow()
         label->installEventFilter(this);
         StatusBar1Panels[i] = label;
     }
-    StatusBar1->setMinimumWidth(StatusBar1Row->minimumSizeHint().width());
+    // The panels never hold the window wide: a narrower window cuts them at
+    // the bar's right edge, as the platform's status bar does.
     StatusBar1->installEventFilter(this);
 
     auto* central = new QWidget(this);
@@ -171,8 +173,9 @@ void TfmMain::BuildWindow()
     setCentralWidget(central);
 
     Panel1 = new QFrame(central);
+    // Only its width is fixed: a layout's low window cuts the panel's lower
+    // controls off as it cuts the grid, and the user may enlarge it.
     Panel1->setFixedWidth(kToolPanelWidth);
-    Panel1->setMinimumHeight(392);
     row->addWidget(Panel1);
     btnNone = PanelButton(Panel1, QString(), 8, 16, 65, 22);
     btnNone->setIcon(ArrowIcon());
@@ -256,7 +259,12 @@ BusListenResult TfmMain::StartListening()
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && watched == statusBar()) StatusBar1Row->setGeometry(statusBar()->rect());
+    if (event->type() == QEvent::Resize && watched == statusBar()) {
+        // Never narrower than the panels: a narrow bar cuts them at its edge.
+        QRect row = statusBar()->rect();
+        row.setWidth(std::max(row.width(), StatusBar1Row->minimumSizeHint().width()));
+        StatusBar1Row->setGeometry(row);
+    }
     if (event->type() == QEvent::Resize && watched == StatusBar1Panels[3]) FitDuplicateWarning();
     if (event->type() == QEvent::MouseButtonRelease &&
         (watched == statusBar() || std::find(StatusBar1Panels.begin(), StatusBar1Panels.end(), watched) !=
@@ -307,7 +315,8 @@ void TfmMain::ToolButton13Click()
 
 int TfmMain::OuterWidthExtra() const
 {
-    return frameGeometry().width() - width();
+    const TFrameMargins frame = FrameMargins();
+    return frame.Left + frame.Right;
 }
 
 }  // namespace velmora

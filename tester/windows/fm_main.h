@@ -18,6 +18,7 @@
 #include "tester/core/ir_info.h"
 #include "tester/core/pass_counter.h"
 #include "tester/core/window_size.h"
+#include "tester/windows/frame_watch.h"
 #include "tester/windows/key_panel.h"
 #include "tester/windows/tester_services.h"
 
@@ -168,7 +169,12 @@ private:
     // Gives the window the header's outer size as far as a screen can show
     // it, and moves its frame onto the screen.
     void ApplyLayoutSize();
+    // Applies it again when the frame changed since, while the window keeps
+    // the size it was given.
+    void CheckLayoutFrame();
+    // What the window manager's frame adds; all zero until it has framed the window.
     TFrameMargins FrameMargins() const;
+    QSize OuterSize() const;  // frame included
     // The duplicate warning's font for the width its panel has now.
     void FitDuplicateWarning();
 
@@ -190,6 +196,7 @@ private:
     // frames a window only once it is shown, often after a layout on the
     // command line has sized it, and then the size is applied again.
     TFrameMargins layoutFrame_;
+    std::unique_ptr<FrameWatch> frameWatch_;
     bool countSavedOnQuit_ = false;
     // What the ini file has of this run's count; a save adds only the passes since.
     SavedTestCount savedCount_;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSpinBox>
+#include <QWindow>
 
 #include "tester/core/cod_file.h"
 #include "tester/core/key_grid.h"
@@ -30,8 +31,9 @@ bool TfmMain::WriteLayout(const QString& path)
 {
     THeadInfo head = HeadInfo;
     if (size() != layoutSize_) {
-        head.FormWidth = frameGeometry().width();
-        head.FormHeight = frameGeometry().height();
+        const QSize outer = OuterSize();
+        head.FormWidth = outer.width();
+        head.FormHeight = outer.height();
     }
     std::string error;
     if (!WriteCodFile(path.toStdString(), head, IrTable, &error)) {
@@ -91,27 +93,48 @@ void TfmMain::ToolButton2Click()
 
 TFrameMargins TfmMain::FrameMargins() const
 {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    // The window system's own word: the widget's copy of the frame is
+    // brought up to date only by a move or resize of the window.
+    const QWindow* handle = windowHandle();
+    if (!handle) return {};
+    const QMargins frame = handle->frameMargins();
+    return {frame.left(), frame.top(), frame.right(), frame.bottom()};
+}
+
+QSize TfmMain::OuterSize() const
+{
+    const TFrameMargins frame = FrameMargins();
+    return size() + QSize(frame.Left + frame.Right, frame.Top + frame.Bottom);
 }
 
 void TfmMain::ApplyLayoutSize()
 {
     const QSize minimum = minimumSize().expandedTo(minimumSizeHint());
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect available = shown ? shown->availableGeometry() : frameGeometry();
-    const QPoint at = frameGeometry().topLeft();
+    const QRect available = shown ? shown->availableGeometry() : geometry();
     layoutFrame_ = FrameMargins();
+    const QPoint at = geometry().topLeft() - QPoint(layoutFrame_.Left, layoutFrame_.Top);
     const TLayoutWindowFit fit =
         FitLayoutWindow(HeadInfo.FormWidth, HeadInfo.FormHeight, {minimum.width(), minimum.height()}, layoutFrame_,
                         {available.x(), available.y(), available.width(), available.height()}, {at.x(), at.y()});
     resize(fit.Inner.Width, fit.Inner.Height);
     layoutSize_ = size();
-    // move() places a window by its frame.
     const QPoint place(fit.FrameTopLeft.X, fit.FrameTopLeft.Y);
-    if (place != at) move(place);
+    if (place == at) return;
+    // Placed by its frame's corner, the window manager puts the frame there
+    // even when the frame is not known here yet; moving the inside by a
+    // frame not yet known would leave the title bar off the screen.
+    if (QWindow* handle = windowHandle())
+        handle->setFramePosition(place);
+    else
+        move(place);
+}
+
+void TfmMain::CheckLayoutFrame()
+{
+    // A frame that came after the layout's size was applied; once the user
+    // has sized the window, the size is theirs.
+    if (layoutSize_.isValid() && size() == layoutSize_ && FrameMargins() != layoutFrame_) ApplyLayoutSize();
 }
 
 bool TfmMain::event(QEvent* event)
@@ -121,9 +144,7 @@ bool TfmMain::event(QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-        // A frame that came after the layout's size was applied; once the
-        // user has sized the window, the size is theirs.
-        if (layoutSize_.isValid() && size() == layoutSize_ && FrameMargins() != layoutFrame_) ApplyLayoutSize();
+        CheckLayoutFrame();
         break;
     default:
         break;

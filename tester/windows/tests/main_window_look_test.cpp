@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -99,16 +100,17 @@ TEST_F(TandrelLook, ToolBarIsMenuColouredAndStatusBarStandard)
 }
 
 // As the platform's status bar places its parts: side by side from the left
-// edge, the last panel running to the right edge, however wide the window.
+// edge, the last panel running to the right edge, however wide the window; a
+// window narrower than the panels cuts them, each as wide as ever.
 TEST_F(TandrelLook, TheLastStatusPanelRunsToTheBarsRightEdge)
 {
     QStatusBar* bar = main->statusBar();
-    for (const int width : {458, 700}) {
+    for (const int width : {195, 458, 700}) {
         SCOPED_TRACE(width);
         main->resize(width, 446);
         QApplication::processEvents();
         ASSERT_EQ(bar->width(), width);
-        const int lefts[] = {0, 70, 170, 370, width};
+        const int lefts[] = {0, 70, 170, 370, std::max(width, 420)};
         for (int i = 0; i < 4; ++i) {
             const QLabel* panel = main->StatusBar1Panels[static_cast<size_t>(i)];
             EXPECT_EQ(panel->mapTo(bar, QPoint(0, 0)).x(), lefts[i]) << "panel " << i;

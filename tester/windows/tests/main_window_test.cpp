@@ -346,8 +346,8 @@ TEST_F(TandrelWindow, LayoutSizeIsHeldToTheScreenAndKeptInTheFile)
     const QSize screen = main->screen()->availableGeometry().size();
     const QSize extra = main->frameGeometry().size() - main->size();
     const QSize smallest = main->minimumSizeHint().expandedTo(main->minimumSize()) + extra;
-    ASSERT_LT(smallest.width(), 600);
-    ASSERT_LT(smallest.height(), 500);
+    ASSERT_LT(smallest.width(), 197);
+    ASSERT_LT(smallest.height(), 400);
     ASSERT_GT(screen.width(), 600);
     ASSERT_GT(screen.height(), 500);
     enum Expect { kAsStored, kScreen, kSmallest };
@@ -358,6 +358,7 @@ TEST_F(TandrelWindow, LayoutSizeIsHeldToTheScreenAndKeptInTheFile)
         Expect expectHeight;
     } cases[] = {
         {600, 500, kAsStored, kAsStored},
+        {197, 400, kAsStored, kAsStored},  // one column's width, and lower than the tool panel
         {100000, 100000, kScreen, kScreen},
         {16777215, 16777215, kScreen, kScreen},
         {INT_MAX, INT_MAX, kScreen, kScreen},
@@ -662,6 +663,32 @@ TEST_F(TandrelWindow, AutoCreateLaysOutAGridAndRefusesMoreThan80Keys)
     placed = 0;
     for (const TIrInfo& k : main->IrTable) placed += k.IsPlaced();
     EXPECT_EQ(placed, 40);
+}
+
+// The width auto-create gives is the columns' and the tool panel's, however
+// narrow, and a save right after stores it.
+TEST_F(TandrelWindow, AutoCreateSizesTheWindowToItsColumnsAndASaveKeepsThat)
+{
+    const QString path = QString::fromStdString((dir / "auto.cod").string());
+    for (const int columns : {1, 2, 3}) {
+        SCOPED_TRACE(columns);
+        prompts.answers = {TesterPrompts::Answer::kNo};
+        prompts.onExec = [&](QDialog&) {
+            windows->fmAutoCreate->UpDown1->setValue(12);
+            windows->fmAutoCreate->UpDown2->setValue(columns);
+            return true;
+        };
+        main->SpeedButton1Click();
+        QCoreApplication::processEvents();
+        const int width = columns * 80 + 97 + 20;
+        EXPECT_EQ(main->frameGeometry().width(), width);
+        // The grid shows the last column's keys whole.
+        EXPECT_TRUE(main->Panel2->contentsRect().contains(main->Panel(columns - 1)->geometry()));
+
+        prompts.saveNames = {path};
+        ASSERT_TRUE(main->SaveFileAs());
+        EXPECT_EQ(StoredFormSize(path.toStdString()), std::make_pair(width, main->frameGeometry().height()));
+    }
 }
 
 TEST_F(TandrelWindow, HeaderEditorAndStatusBar)
