@@ -30,13 +30,15 @@
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "fm_main_fakes.h"
 #include "platform/ini_file.h"
-#include "platform/recording_canvas.h"
+#include "platform/tests/recording_canvas.h"
 #include "wave_view_widget_fixture.h"
 
 namespace velmora {
 namespace {
 
 using test::FakeServices;
+using test::RecordingCanvas;
+using test::TDrawOp;
 
 std::string Flag(bool on) { return on ? "1" : "0"; }
 
