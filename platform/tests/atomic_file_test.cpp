@@ -498,7 +498,7 @@ TEST_F(AtomicFile, AFailureIsGivenInPartsThatMakeItsLine)
         {Path("folder"), Step::Replace, Path("folder"), Cause::SystemError, EISDIR},
         {Path("fifo"), Step::Replace, Path("fifo"), Cause::NotRegularFile, 0},
         {Path("loop"), Step::Replace, Path("loop"), Cause::SystemError, ELOOP},
-        {Path("gone/store"), Step::CreateIn, Path("gone"), Cause::SystemError, ENOENT},
+        {Path("gone/store"), Step::Replace, Path("gone/store"), Cause::SystemError, ENOENT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
