@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -63,23 +64,50 @@ XDisplay::XDisplay(int width, int height, bool windowManager)
     if (windowManager) {
         options.argv = {OnPath("openbox")};
         options.env = EnvironmentWith({"DISPLAY=" + name});
-        if (options.argv[0].empty() || !windowManager_.Start(options, &error_)) {
-            if (error_.empty()) error_ = "no openbox";
+        if (options.argv[0].empty()) {
+            error_ = "no openbox";
             return;
         }
-        // A window manager says it runs by a property on the root window.
+        // What openbox says, for the message when it never takes the screen.
+        char log[] = "/tmp/velmora-openbox-XXXXXX";
+        const int logFd = ::mkstemp(log);
+        if (logFd >= 0) {
+            ::close(logFd);
+            options.stderrPath = log;
+        }
+        const auto said = [&] {
+            std::ifstream in(log);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        };
+        // A window manager says it runs by a property on the root window. One
+        // that ends before it does is started again, a few times.
         name_ = name;
         const auto deadline = std::chrono::steady_clock::now() + kProgramWait;
+        int starts = 0;
+        std::optional<int> ended;
         for (;;) {
+            if (!windowManager_.Running()) {
+                if (starts++ == 3 || !windowManager_.Start(options, &error_)) {
+                    name_.clear();
+                    error_ = "openbox ended before it took the screen (" +
+                             (ended ? "status " + std::to_string(*ended) : error_) + "): " + said();
+                    if (logFd >= 0) ::unlink(log);
+                    return;
+                }
+            }
             const auto root = Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
             if (root && root->find("window id") != std::string::npos) break;
             if (std::chrono::steady_clock::now() >= deadline) {
                 name_.clear();
-                error_ = "openbox did not take the screen";
+                error_ = "openbox did not take the screen: " + said();
+                if (logFd >= 0) ::unlink(log);
                 return;
             }
-            std::this_thread::sleep_for(50ms);
+            ended = windowManager_.Wait(50ms);
         }
+        if (logFd >= 0) ::unlink(log);
     }
     name_ = name;
 }
