@@ -134,6 +134,17 @@ protected:
         EXPECT_FALSE(rig->velmora.Wait(0ms)) << rig->Logs();
     }
 
+    // The close asks again; Yes ends Velmora, with exit status 0.
+    void ClosesOnYes()
+    {
+        const std::optional<std::string> box = CloseAndFindTheBox();
+        ASSERT_TRUE(box) << "no box on the second close\n" << rig->Logs();
+        ASSERT_TRUE(Type(*box, "alt+y"));
+        const std::optional<int> code = rig->velmora.Wait(kWait);
+        ASSERT_TRUE(code) << "still running after Yes\n" << rig->Logs();
+        EXPECT_EQ(*code, 0) << rig->Logs();
+    }
+
     bool sharedFolder = false;  // set by a fixture of its own before SetUp
     std::optional<XDisplay> x;
     std::optional<ProgramRig> rig;
@@ -156,12 +167,8 @@ TEST_F(FailedCloseInASharedFolder, YesClosesAndTheirFileStays)
 {
     StaysOnEnter();
     if (HasFatalFailure()) return;
-    const std::optional<std::string> box = CloseAndFindTheBox();
-    ASSERT_TRUE(box) << "no box on the second close\n" << rig->Logs();
-    ASSERT_TRUE(Type(*box, "alt+y"));
-    const std::optional<int> code = rig->velmora.Wait(kWait);
-    ASSERT_TRUE(code) << "still running after Yes\n" << rig->Logs();
-    EXPECT_EQ(*code, 0) << rig->Logs();
+    ClosesOnYes();
+    if (HasFatalFailure()) return;
     std::ifstream in(rig->VelmoraDir() + "/history");
     std::string theirs;
     in >> theirs;
@@ -172,12 +179,8 @@ TEST_F(FailedClose, EnterStaysAndYesClosesWithoutTheFiles)
 {
     StaysOnEnter();
     if (HasFatalFailure()) return;
-    const std::optional<std::string> box = CloseAndFindTheBox();
-    ASSERT_TRUE(box) << "no box on the second close\n" << rig->Logs();
-    ASSERT_TRUE(Type(*box, "alt+y"));
-    const std::optional<int> code = rig->velmora.Wait(kWait);
-    ASSERT_TRUE(code) << "still running after Yes\n" << rig->Logs();
-    EXPECT_EQ(*code, 0) << rig->Logs();
+    ClosesOnYes();
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(std::filesystem::exists(rig->VelmoraDir() + "/history"));
 }
 

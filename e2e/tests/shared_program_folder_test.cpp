@@ -91,6 +91,24 @@ protected:
         return data;
     }
 
+    // The first takes 3 captures from the bus, the second 2 from the board;
+    // the first ends on SIGTERM and its history holds its 3.
+    void FirstAndSecondTakeCapturesAndTheFirstEnds()
+    {
+        ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+        SendBusCaptures(3);
+        pty = rig.StartEmulator({"--type", "raw16", "--report"});
+        ASSERT_FALSE(pty.empty()) << rig.Logs();
+        ASSERT_TRUE(rig.StartSecondVelmora(pty)) << rig.SetupError();
+        TakeBoardCaptures(2);
+        if (HasFatalFailure()) return;
+        EndsOnSigterm(rig.velmora);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(rig.HistoryCount(), 3) << rig.Logs();
+    }
+
+    std::string pty;  // the board emulator's, once started
+
     void EndsOnSigterm(ChildProcess& child)
     {
         ASSERT_TRUE(child.Signal(SIGTERM));
@@ -103,16 +121,8 @@ protected:
 
 TEST_F(SharedProgramFolder, TheSecondVelmoraWritesNoneOfTheFilesAndAKilledFirstHoldsNothing)
 {
-    // The first takes 3 captures from the bus, the second 2 from the board.
-    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
-    SendBusCaptures(3);
-    const std::string pty = rig.StartEmulator({"--type", "raw16", "--report"});
-    ASSERT_FALSE(pty.empty()) << rig.Logs();
-    ASSERT_TRUE(rig.StartSecondVelmora(pty)) << rig.SetupError();
-    TakeBoardCaptures(2);
-
-    EndsOnSigterm(rig.velmora);
-    EXPECT_EQ(rig.HistoryCount(), 3) << rig.Logs();
+    FirstAndSecondTakeCapturesAndTheFirstEnds();
+    if (HasFatalFailure()) return;
     const std::string history = Read(rig.VelmoraDir() + "/history");
     const std::string ini = Read(rig.VelmoraDir() + "/ir.ini");
     EndsOnSigterm(rig.secondVelmora);
@@ -184,15 +194,8 @@ TEST_P(LockFileBesideTheProgram, TheSecondVelmoraStillKeepsItsFiles)
     const std::string data = GetParam().make(*this);
     ASSERT_FALSE(data.empty());
 
-    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
-    SendBusCaptures(3);
-    const std::string pty = rig.StartEmulator({"--type", "raw16", "--report"});
-    ASSERT_FALSE(pty.empty()) << rig.Logs();
-    ASSERT_TRUE(rig.StartSecondVelmora(pty)) << rig.SetupError();
-    TakeBoardCaptures(2);
-
-    EndsOnSigterm(rig.velmora);
-    EXPECT_EQ(rig.HistoryCount(), 3) << rig.Logs();
+    FirstAndSecondTakeCapturesAndTheFirstEnds();
+    if (HasFatalFailure()) return;
     const std::string ini = Read(data + "/ir.ini");
     EXPECT_FALSE(ini.empty()) << rig.Logs();
     EndsOnSigterm(rig.secondVelmora);
