@@ -266,8 +266,13 @@ TEST_F(TwoPrograms, CodesWhoseSendGaveUpStayUnappliedWhenAStoppedTesterGoesOn)
         << ::testing::PrintToString(red);
     EXPECT_EQ(std::count(red.begin(), red.end(), 1), 0) << "the first code's send gave up, yet it turned red: "
                                                          << ::testing::PrintToString(red);
-    EXPECT_EQ(DroppedCodesInVelmorasLog(), kStopped + 1 - static_cast<int>(red.size()))
-        << ::testing::PrintToString(red) << "\n" << rig.Logs();
+    // Every code the tester missed was counted as dropped. One more may be:
+    // a send whose last second ran out while the tester was already handling
+    // its code (one send is under way at a time) cannot know it arrived.
+    const int missed = kStopped + 1 - static_cast<int>(red.size());
+    const int dropped = DroppedCodesInVelmorasLog();
+    EXPECT_TRUE(dropped == missed || dropped == missed + 1)
+        << dropped << " dropped, " << missed << " missed: " << ::testing::PrintToString(red) << "\n" << rig.Logs();
 }
 
 }  // namespace
