@@ -134,6 +134,16 @@ std::optional<std::string> XDisplay::Run(const std::vector<std::string>& argv, s
     return out;
 }
 
+XDisplay::~XDisplay()
+{
+    windowManager_.Kill();
+    if (!server_.Running()) return;
+    // SIGCONT for a server a test stopped: only a running one takes SIGTERM.
+    server_.Signal(SIGTERM);
+    server_.Signal(SIGCONT);
+    if (!server_.Wait(kProgramWait)) server_.Kill();
+}
+
 bool XDisplay::Stop() const
 {
     return !name_.empty() && server_.Signal(SIGSTOP);

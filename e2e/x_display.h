@@ -23,7 +23,10 @@ public:
     // on it as well, returning once it manages the screen. Empty Name() and
     // Error() set when that fails.
     XDisplay(int width, int height, bool windowManager);
-    ~XDisplay() = default;
+    // Ends the server so that it removes its lock file and socket: one killed
+    // outright leaves them behind, and two servers starting at once can then
+    // both take that display's stale lock for theirs.
+    ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
 
