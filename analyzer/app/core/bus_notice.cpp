@@ -40,43 +40,28 @@ static_assert(std::string_view(kAnalyzerTitle).size() == std::string_view(kTeste
 
 std::string_view NoCodeReachesTheTester(Banner language)
 {
-    switch (language) {
-    case Banner::TraditionalChinese:
-        return "Velmora 也無法把鍵碼傳給 Tandrel。";
-    case Banner::English:
-        return "No code reaches the tester Tandrel either.";
-    case Banner::Chinese:
-        break;
-    }
-    return "Velmora 也不能把键码发给 Tandrel。";
+    return InLanguage(language,
+                      "Velmora 也不能把键码发给 Tandrel。",
+                      "Velmora 也無法把鍵碼傳給 Tandrel。",
+                      "No code reaches the tester Tandrel either.");
 }
 
 // Another Velmora has the name: only one of them can take captures.
 std::string_view CloseTheOtherVelmora(Banner language)
 {
-    switch (language) {
-    case Banner::TraditionalChinese:
-        return "另一個 Velmora 正在接收波形：請關閉它，再重新啟動這一個。";
-    case Banner::English:
-        return "Another Velmora receives them: close it, then start this one again.";
-    case Banner::Chinese:
-        break;
-    }
-    return "另一个 Velmora 正在接收波形：请关闭它，再重新启动这一个。";
+    return InLanguage(language,
+                      "另一个 Velmora 正在接收波形：请关闭它，再重新启动这一个。",
+                      "另一個 Velmora 正在接收波形：請關閉它，再重新啟動這一個。",
+                      "Another Velmora receives them: close it, then start this one again.");
 }
 
 // %1: the bus folder.
 std::string_view PutTheBusFolderRight(Banner language)
 {
-    switch (language) {
-    case Banner::TraditionalChinese:
-        return "資料夾 %1 必須是您自己的，權限為 0700：改好後重新啟動 Velmora。";
-    case Banner::English:
-        return "The folder %1 must be your own, with mode 0700: put it right, then start Velmora again.";
-    case Banner::Chinese:
-        break;
-    }
-    return "文件夹 %1 必须是您自己的，权限为 0700：改好后重新启动 Velmora。";
+    return InLanguage(language,
+                      "文件夹 %1 必须是您自己的，权限为 0700：改好后重新启动 Velmora。",
+                      "資料夾 %1 必須是您自己的，權限為 0700：改好後重新啟動 Velmora。",
+                      "The folder %1 must be your own, with mode 0700: put it right, then start Velmora again.");
 }
 
 }  // namespace

@@ -216,6 +216,12 @@ inline constexpr int32_t kBuiltInFontSize = 9;
 // provides them.
 enum class Banner : uint8_t { Chinese, TraditionalChinese, English };
 std::string_view BannerText(Banner banner);
+// The one of a text's three wordings that `language` reads.
+constexpr std::string_view InLanguage(Banner language, std::string_view chinese, std::string_view traditional,
+                                      std::string_view english)
+{
+    return language == Banner::TraditionalChinese ? traditional : language == Banner::English ? english : chinese;
+}
 
 // The analyzer's set of texts, a value: a default-constructed one holds the
 // built-in values.

@@ -21,17 +21,6 @@ constexpr FileLoss kLosses[] = {
     {"userdef", "对自定义解码方案的修改", "對自定義解碼方案的修改", "the changes to the User-defined formats"},
 };
 
-std::string_view Pick(Banner language, std::string_view chinese, std::string_view traditional,
-                      std::string_view english)
-{
-    switch (language) {
-    case Banner::TraditionalChinese: return traditional;
-    case Banner::English: return english;
-    case Banner::Chinese: break;
-    }
-    return chinese;
-}
-
 }  // namespace
 
 std::string UnsavedLine(const UnsavedFile& file) { return file.name + " was not saved: " + file.error; }
@@ -40,7 +29,7 @@ std::string SayUnsaved(const UnsavedFile& file, Banner language)
 {
     if (language == Banner::English) return UnsavedLine(file);
     const std::string why = file.problem ? SayFileProblem(*file.problem, language) : file.error;
-    return file.name + std::string(Pick(language, " 未能保存：", " 未能儲存：", "")) + why;
+    return file.name + std::string(InLanguage(language, " 未能保存：", " 未能儲存：", "")) + why;
 }
 
 std::string SayUnsavedFiles(const std::vector<UnsavedFile>& files, Banner language)
@@ -56,7 +45,7 @@ std::string SayUnsavedFiles(const std::vector<UnsavedFile>& files, Banner langua
 std::string_view LostWithFile(const std::string& name, Banner language)
 {
     for (const FileLoss& loss : kLosses)
-        if (loss.name == name) return Pick(language, loss.chinese, loss.traditional, loss.english);
+        if (loss.name == name) return InLanguage(language, loss.chinese, loss.traditional, loss.english);
     return {};
 }
 
@@ -64,13 +53,13 @@ std::string CloseAnywayQuestion(const std::vector<UnsavedFile>& files, Banner la
 {
     std::string text = SayUnsavedFiles(files, language);
     text += "\n\n";
-    text += Pick(language, "现在关闭将丢失：", "現在關閉將遺失：", "Closing now loses:");
+    text += InLanguage(language, "现在关闭将丢失：", "現在關閉將遺失：", "Closing now loses:");
     for (const UnsavedFile& file : files) {
         text += "\n• ";
         text += LostWithFile(file.name, language);
     }
     text += "\n\n";
-    text += Pick(language, "仍要关闭吗？选“否”则窗口保留，排除原因后可再次关闭。",
+    text += InLanguage(language, "仍要关闭吗？选“否”则窗口保留，排除原因后可再次关闭。",
                  "仍要關閉嗎？選「否」則視窗保留，排除原因後可再次關閉。",
                  "Close anyway? No keeps the window open: fix the cause, then close again.");
     return text;
