@@ -220,9 +220,9 @@ public:
     uint32_t now = 0;
 };
 
-// A whole frame waits behind a connection still sending for kBusTurnWaitMs
-// from that connection's acceptance, not a tick less; then the one still
-// sending goes and the frame is served.
+// A whole frame waits behind a connection still sending for 200 ms from that
+// connection's acceptance, not a tick less; then the one still sending goes
+// and the frame is served.
 TEST_F(BusListener, AFrameWaitsItsTurnBehindAConnectionStillSendingToTheTick)
 {
     StepClock clock;
@@ -248,7 +248,7 @@ TEST_F(BusListener, AFrameWaitsItsTurnBehindAConnectionStillSendingToTheTick)
     EXPECT_TRUE(handled.empty());
 
     // A tick before the turn: a newcomer makes the listener look again.
-    clock.now = start + kBusTurnWaitMs - 1;
+    clock.now = start + 199;
     const int newcomer = IdleConnection();
     ASSERT_GE(newcomer, 0);
     ASSERT_TRUE(ServeUntil([&] { return listener.ConnectionCount() == 3 || !handled.empty(); }));
@@ -257,7 +257,7 @@ TEST_F(BusListener, AFrameWaitsItsTurnBehindAConnectionStillSendingToTheTick)
     EXPECT_EQ(::recv(sending, &byte, 1, MSG_DONTWAIT), -1) << "the one still sending was dropped early";
 
     // On the tick: the listener looks again by itself.
-    clock.now = start + kBusTurnWaitMs;
+    clock.now = start + 200;
     ASSERT_TRUE(ServeUntil([&] { return !handled.empty(); }));
     EXPECT_EQ(handled, std::vector<uint32_t>{8});
     EXPECT_EQ(::recv(sending, &byte, 1, MSG_DONTWAIT), 0) << "the one still sending stayed";
@@ -306,9 +306,9 @@ TEST_F(BusListener, AFloodKeepsABoundedNumberOfConnectionsAndTheBusStillAnswers)
         for (int i = 0; i < 40; ++i)
             if (const int fd = IdleConnection(); fd >= 0) idle.push_back(fd);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        EXPECT_LE(listener.ConnectionCount(), kBusMaxConnections);
+        EXPECT_LE(listener.ConnectionCount(), 32u);
     }
-    EXPECT_GT(idle.size(), 2 * kBusMaxConnections);
+    EXPECT_GT(idle.size(), 64u);
     EXPECT_EQ(WhileServing([&] { return SendCopyData(dir, kTesterTitle, 0, Bytes(100), 1); }), 1);
 
     // Peers that never finish are closed by their deadline at the latest.
@@ -324,7 +324,7 @@ TEST_F(BusListener, AFloodKeepsABoundedNumberOfConnectionsAndTheBusStillAnswers)
     for (const int fd : idle) ::close(fd);
 }
 
-// The connection past kBusMaxConnections takes the place of the oldest.
+// The 33rd connection takes the place of the oldest: 32 are held.
 TEST_F(BusListener, AtMostTheCapOfConnectionsIsHeld)
 {
     MessageBusListener listener([](const BusFrame&) { return int64_t{0}; });
@@ -335,18 +335,18 @@ TEST_F(BusListener, AtMostTheCapOfConnectionsIsHeld)
         return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
     };
     std::vector<int> peers;
-    for (size_t i = 0; i < kBusMaxConnections; ++i) {
+    for (int i = 0; i < 32; ++i) {
         peers.push_back(IdleConnection());
         ASSERT_GE(peers.back(), 0);
     }
-    ASSERT_TRUE(ServeUntil([&] { return listener.ConnectionCount() == kBusMaxConnections || closed(peers[0]); }));
-    EXPECT_EQ(listener.ConnectionCount(), kBusMaxConnections);
+    ASSERT_TRUE(ServeUntil([&] { return listener.ConnectionCount() == 32u || closed(peers[0]); }));
+    EXPECT_EQ(listener.ConnectionCount(), 32u);
     EXPECT_EQ(std::count_if(peers.begin(), peers.end(), closed), 0);
 
     peers.push_back(IdleConnection());
     ASSERT_GE(peers.back(), 0);
-    ASSERT_TRUE(ServeUntil([&] { return closed(peers[0]) || listener.ConnectionCount() > kBusMaxConnections; }));
-    EXPECT_EQ(listener.ConnectionCount(), kBusMaxConnections);
+    ASSERT_TRUE(ServeUntil([&] { return closed(peers[0]) || listener.ConnectionCount() > 32u; }));
+    EXPECT_EQ(listener.ConnectionCount(), 32u);
     EXPECT_EQ(std::count_if(peers.begin(), peers.end(), closed), 1);
     for (const int fd : peers) ::close(fd);
 }
