@@ -78,6 +78,13 @@ TEST(BiphaseDemod, PinnedCaptures)
         {"uPD1986C", kUpd1986c, {1110, 1110, 1110, 2220, 1110, 1110, 1110}, true, {0xA4}},
         {"uPD1986C end gap 5000", kUpd1986c, {1110, 1110, 1110, 2220, 1110, 1110, 1110, 5000}, false, {}},
         {"uPD1986C end gap 25000", kUpd1986c, {1110, 1110, 1110, 2220, 1110, 1110, 1110, 25000}, true, {0xA4}},
+        // The end gap is 20000 (with the tolerance of 300 added to a mark),
+        // as the space after the frame or as what the last mark leaves over
+        // its sixth slot, which then needs no gap after it.
+        {"uPD1986C end gap 20000", kUpd1986c, {1110, 1110, 1110, 2220, 1110, 1110, 1110, 20000}, true, {0xA4}},
+        {"uPD1986C end gap 19999", kUpd1986c, {1110, 1110, 1110, 2220, 1110, 1110, 1110, 19999}, false, {}},
+        {"uPD1986C last mark leaves 20000", kUpd1986c, {1110, 1110, 1110, 2220, 1110, 1110, 20810, 1110}, true, {0xA4}},
+        {"uPD1986C last mark leaves 19999", kUpd1986c, {1110, 1110, 1110, 2220, 1110, 1110, 20809, 1110}, false, {}},
         {"uPD1986C level not a whole number of slots", kUpd1986c, {1110, 1110, 1110, 1700, 1110, 1110, 1110},
          false, {}},
         {"Unknown-D7 runs", kUnknownD7, {4720, 6590, 5000, 2000, 2500, 6000}, true, {22}},
