@@ -2,9 +2,12 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "analyzer/app/core/bus_notice.h"
 #include "analyzer/app/core/language.h"
+#include "platform/bus_contract.h"
+#include "platform/tests/bus_reason_samples.h"
 
 namespace velmora {
 namespace {
@@ -52,6 +55,31 @@ TEST(BusNotice, EveryReasonIsWordedInEveryShippedLanguage)
             }
             EXPECT_EQ(english ? HasNonAscii(words) : HasLatinLetter(words), false) << words;
         }
+    }
+}
+
+// The Traditional Chinese box speaks as a Taiwanese desktop does, the texts
+// this program added to the language file and the advice under them alike,
+// so one thing has one name in the whole box.
+TEST(BusNotice, TraditionalChineseBoxUsesTaiwansWords)
+{
+    // Mainland words and what Taiwan says instead.
+    const std::pair<const char*, const char*> mainland[] = {
+        {"程序", "程式"}, {"文件", "檔案, 資料夾"}, {"用戶", "使用者"}, {"創建", "建立"},
+        {"鏈接", "連結"}, {"套接字", "通訊端"},   {"消息", "訊息"},     {"總線", "匯流排"},
+        {"運行", "執行"}, {"連接", "連線"},       {"打開", "開啟"},
+    };
+    const IniFile file = ReadLanguageFile(std::string(VELMORA_SOURCE_DIR) + "/resources/language.ini");
+    UiTexts texts;
+    LoadLanguage(file, "TraditionalChinese", texts);
+    const std::string folder = "/run/user/1000/velmora-bus";
+    std::vector<BusReason> reasons = test::BusReasonSamples(kAnalyzerTitle);
+    reasons.push_back({BusRefusal::kNone, "", 0});
+    for (const BusReason& reason : reasons) {
+        const std::string notice = CannotReceiveCapturesNotice(texts, reason, folder);
+        for (const auto& [word, taiwan] : mainland)
+            EXPECT_EQ(notice.find(word), std::string::npos)
+                << word << " where Taiwan says " << taiwan << ":\n" << notice;
     }
 }
 
