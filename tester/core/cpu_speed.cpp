@@ -32,4 +32,12 @@ uint64_t ReadTimeStampCounter()
 #endif
 }
 
+SpeedReading TakeSpeedReading(Clock& clock, const std::function<uint64_t()>& counter)
+{
+    SpeedReading reading;
+    reading.ticks = clock.TickCount();
+    reading.tsc = counter();
+    return reading;
+}
+
 }  // namespace velmora

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/clock.h"
 
 namespace velmora {
 
@@ -18,5 +21,9 @@ struct SpeedReading {
 std::optional<std::string> CpuSpeedLine(const SpeedReading& previous, const SpeedReading& now);
 
 uint64_t ReadTimeStampCounter();
+
+// Both clocks read back to back, so that two readings span the same interval
+// on each: a line from them is as true as the tick count's millisecond allows.
+SpeedReading TakeSpeedReading(Clock& clock, const std::function<uint64_t()>& counter);
 
 }  // namespace velmora

@@ -129,9 +129,7 @@ void TfmAbout::setVisible(bool visible)
 
 void TfmAbout::Timer1Timer()
 {
-    SpeedReading now;
-    now.ticks = services_.clock->TickCount();
-    now.tsc = ReadTimeStampCounter();
+    const SpeedReading now = TakeSpeedReading(*services_.clock, services_.timeStampCounter);
     if (const auto line = CpuSpeedLine(previous_, now)) Label11->setText(QString::fromStdString(*line));
     previous_ = now;
 }
@@ -145,6 +143,9 @@ void TfmAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     btnOK->setFocus();
+    // Each line measures the second before it, the first one too: not the
+    // counter's whole run since boot, nor the time the box stayed closed.
+    previous_ = TakeSpeedReading(*services_.clock, services_.timeStampCounter);
     Timer1->start();
 }
 

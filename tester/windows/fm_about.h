@@ -44,7 +44,7 @@ private:
     const TesterServices& services_;
     QLabel* Email_;
     QLabel* Homepage1_;
-    SpeedReading previous_;  // kept while the box is closed
+    SpeedReading previous_;  // taken as the box shows, then every second
 };
 
 }  // namespace velmora

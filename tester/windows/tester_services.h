@@ -6,11 +6,13 @@
 #include <string>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/sound_player.h"
 #include "platform/clock.h"
 #include "platform/qt/desktop_boxes.h"
+#include "tester/core/cpu_speed.h"
 
 class QDialog;
 class QWidget;
@@ -54,6 +56,7 @@ struct TesterServices {
     TesterPrompts* prompts = nullptr;
     DesktopOpener* opener = nullptr;
     Clock* clock = nullptr;
+    std::function<uint64_t()> timeStampCounter = ReadTimeStampCounter;  // the About box's processor speed
     ISoundPlayer* player = nullptr;
     std::vector<uint8_t> passSound;  // the WAVE clip "S0"
     std::string programDir;  // help.htm lies here

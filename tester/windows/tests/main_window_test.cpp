@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -727,6 +728,38 @@ TEST_F(TandrelWindow, HelpAndAbout)
     EXPECT_TRUE(main->isVisible());
     main->CheckBox1->click();
     EXPECT_FALSE(main->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// The About box's speed line counts the time-stamp counter over the same
+// second as the tick count from its first line on, however long the counter
+// ran before the box showed or while it was closed, and the line fits its
+// label inside the 248-pixel box.
+TEST_F(TandrelWindow, AboutSpeedLineIsTrueFromTheFirstSecondAndFits)
+{
+    TfmAbout& about = *windows->fmAbout;
+    const auto second = [&](uint64_t counts) {
+        clock.now += 1000;
+        clock.timeStamp += counts;
+        about.Timer1Timer();
+        return about.Label11->text().toStdString();
+    };
+    clock.now = 90000;
+    clock.timeStamp = 7000000000000000ull;  // counted since the machine started, not since the program
+    about.show();
+    EXPECT_EQ(second(2096000000ull), "CPU speed: 2096.00 MHz");
+    EXPECT_EQ(second(2095510000ull), "CPU speed: 2095.51 MHz");
+    about.hide();
+    clock.now += 600000;
+    clock.timeStamp += 600000ull * 800000;  // ten minutes closed, the processor slowed down
+    about.show();
+    EXPECT_EQ(second(3999990000ull), "CPU speed: 3999.99 MHz");
+
+    ASSERT_EQ(about.width(), 248);
+    const QString text = about.Label11->text();
+    const int advance = QFontMetrics(about.Label11->font()).horizontalAdvance(text);
+    EXPECT_LE(advance, about.Label11->width()) << "the label cuts its text";
+    EXPECT_LE(about.Label11->mapTo(&about, QPoint(advance, 0)).x(), 248 - 2) << "the text runs past the box's frame";
+    about.hide();
 }
 
 }  // namespace

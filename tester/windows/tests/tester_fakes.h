@@ -72,6 +72,7 @@ public:
     uint32_t TickCount() override { return now; }
     TLocalTime LocalNow() override { return {2026, 12, 15, 12, 23, 52, 650}; }
     uint32_t now = 1000;
+    uint64_t timeStamp = 0;  // the time-stamp counter
 };
 
 class FakeTrace : public TesterTrace {
@@ -92,6 +93,7 @@ protected:
         services.prompts = &prompts;
         services.opener = &opener;
         services.clock = &clock;
+        services.timeStampCounter = [this] { return clock.timeStamp; };
         services.player = &player;
         services.programDir = programDir;
         services.iniPath = programDir + "/Tandrel.ini";
