@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/record_store.h"
@@ -81,7 +84,7 @@ bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys
     return WriteCodFile(path, head, table, error);
 }
 
-ProgramRig::ProgramRig() : programs_(BuiltPrograms::Find())
+ProgramRig::ProgramRig(BuiltPrograms programs) : programs_(std::move(programs))
 {
     if (scratch_.Path().empty()) {
         error_ = "cannot create a folder for the rig";
@@ -89,7 +92,7 @@ ProgramRig::ProgramRig() : programs_(BuiltPrograms::Find())
     }
     root_ = scratch_.Path();
     for (const char* sub :
-         {"velmora", "tandrel", "run", "run2", "home", "home/.config", "home/.cache", "home/.local"}) {
+         {"velmora", "tandrel", "tools", "run", "run2", "home", "home/.config", "home/.cache", "home/.local"}) {
         std::error_code ec;
         fs::create_directories(fs::path(root_) / sub, ec);
         if (ec) {
@@ -102,7 +105,8 @@ ProgramRig::ProgramRig() : programs_(BuiltPrograms::Find())
     ::chmod((root_ + "/run2").c_str(), 0700);
 
     if (!programs_.Missing().empty()) return;  // the test reports it
-    if (!Install(programs_.velmora, VelmoraDir(), &error_) || !Install(programs_.tandrel, TandrelDir(), &error_))
+    if (!Install(programs_.velmora, VelmoraDir(), &error_) || !Install(programs_.tandrel, TandrelDir(), &error_) ||
+        !Install(programs_.emulator, root_ + "/tools", &error_))
         return;
     const auto besides = [&](const std::string& program, const std::string& dir, auto& names) {
         for (const char* name : names) {
@@ -168,7 +172,7 @@ bool ProgramRig::Start(ChildProcess& child, const std::string& name, std::vector
 
 std::string ProgramRig::StartEmulator(const std::vector<std::string>& args)
 {
-    std::vector<std::string> argv = {programs_.emulator};
+    std::vector<std::string> argv = {root_ + "/tools/" + fs::path(programs_.emulator).filename().string()};
     argv.insert(argv.end(), args.begin(), args.end());
     if (!Start(emulator, "board_emulator", argv, Environment({}), root_)) return {};
     return emulator.ReadLine(kProgramWait).value_or("");
@@ -226,6 +230,14 @@ bool ProgramRig::RunProgramsAs(int user)
     }
     if (::chmod(root_.c_str(), 0755) != 0) {
         error_ = "cannot open " + root_ + " to user " + std::to_string(user);
+        return false;
+    }
+    // A TMPDIR inside a private folder keeps the rig out of the user's reach.
+    const std::optional<std::string> reach =
+        RunAs(user, [&] { return ::access(root_.c_str(), X_OK) == 0 ? std::string() : std::strerror(errno); });
+    if (reach != std::optional<std::string>("")) {
+        error_ = root_ + " is out of reach of user " + std::to_string(user) + ": " + reach.value_or("no such user") +
+                 " (set TMPDIR to a folder every account may enter)";
         return false;
     }
     user_ = user;
@@ -298,6 +310,7 @@ bool ProgramRig::WaitForBusWindow(const std::string& title, std::chrono::millise
 std::string ProgramRig::Logs() const
 {
     std::ostringstream out;
+    if (!error_.empty()) out << "--- rig: " << error_ << "\n";
     for (const char* name : {"board_emulator", "tandrel", "second-tandrel", "velmora", "second-velmora"}) {
         std::ifstream in(root_ + "/" + name + ".log");
         if (!in) continue;

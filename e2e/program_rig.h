@@ -38,7 +38,8 @@ bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys
 
 class ProgramRig {
 public:
-    ProgramRig();
+    // Copies of `programs` run in the rig, the board emulator's too.
+    explicit ProgramRig(BuiltPrograms programs = BuiltPrograms::Find());
     ~ProgramRig();
     ProgramRig(const ProgramRig&) = delete;
     ProgramRig& operator=(const ProgramRig&) = delete;
@@ -72,8 +73,10 @@ public:
 
     // From now on the programs start as `user` (see SpawnOptions), with the
     // rig's home and runtime folders handed to it and the rig open to it; the
-    // programs' own folders stay ours, so it cannot write there. False with
-    // SetupError when that cannot be done.
+    // programs' own folders stay ours, so it cannot write there. Every
+    // program runs from its copy in the rig, which that user reaches however
+    // closed the build folder is. False with SetupError when that cannot be
+    // done.
     bool RunProgramsAs(int user);
 
     // Lets Velmora's window take what the line has brought before a test ends
@@ -127,7 +130,8 @@ public:
     ChildProcess velmora;
     ChildProcess secondVelmora;
 
-    // The programs' stderr, for a failing test's message.
+    // The programs' stderr, for a failing test's message, after the rig's
+    // own error when it has one (a program it could not start).
     std::string Logs() const;
 
 private:
