@@ -434,19 +434,31 @@ void TfmMain::FormShow()
 bool TfmMain::FormClose(CloseReport report)
 {
     if (ClosePort) ClosePort();
-    const std::vector<UnsavedFile> failed = WriteFiles();
     if (report == CloseReport::StandardError) {
+        const std::vector<UnsavedFile> failed = WriteFiles(true);
         for (const UnsavedFile& file : failed)
             if (ReportToStderr) ReportToStderr(UnsavedLine(file));
         return failed.empty();
     }
-    std::vector<UnsavedFile> lost;
-    for (const UnsavedFile& file : failed)
-        if (file.changed) lost.push_back(file);
-    return lost.empty() || ReportCloseFailures(lost);
+    // A box runs the event loop, and captures keep coming in over the bus
+    // while it is up: once the user lets the window close, what changed
+    // meanwhile is written too, and a file the user was not asked about that
+    // now fails is asked about in turn. Each round names a file not named
+    // before, so this ends.
+    std::vector<std::string> givenUp;
+    for (bool everything = true;; everything = false) {
+        std::vector<UnsavedFile> lost;
+        for (UnsavedFile& file : WriteFiles(everything))
+            if (file.changed && std::find(givenUp.begin(), givenUp.end(), file.name) == givenUp.end())
+                lost.push_back(std::move(file));
+        if (lost.empty()) return true;
+        // A quit signal while the box was up has written and ended meanwhile.
+        if (!ReportCloseFailures(lost) || closedOnSignal_) return false;
+        for (const UnsavedFile& file : lost) givenUp.push_back(file.name);
+    }
 }
 
-std::vector<UnsavedFile> TfmMain::WriteFiles()
+std::vector<UnsavedFile> TfmMain::WriteFiles(bool everything)
 {
     std::vector<UnsavedFile> failed;
     // Settings that cannot be written cost the settings only: the stores are
@@ -458,11 +470,13 @@ std::vector<UnsavedFile> TfmMain::WriteFiles()
         const bool changed = settings != settingsWritten_;
         std::string error;
         FileProblem problem;
-        if (velmora::SaveSettingsFile(FAppPath + settingsName, settings, &error, &problem))
-            settingsWritten_ = settings;
-        else
-            failed.push_back(
-                {settingsName, error, problem == FileProblem{} ? std::nullopt : std::optional(problem), changed});
+        if (everything || changed) {
+            if (velmora::SaveSettingsFile(FAppPath + settingsName, settings, &error, &problem))
+                settingsWritten_ = settings;
+            else
+                failed.push_back(
+                    {settingsName, error, problem == FileProblem{} ? std::nullopt : std::optional(problem), changed});
+        }
     }
     const Bytes userDefs = FUserDefs.Contents();
     const std::pair<const char*, const Bytes*> stores[] = {
@@ -473,6 +487,7 @@ std::vector<UnsavedFile> TfmMain::WriteFiles()
         if (KeptFiles.Contains(name)) continue;
         Bytes& written = storesWritten_[name];
         const bool changed = *bytes != written;
+        if (!everything && !changed) continue;
         FileProblem problem;
         if (WriteStoreFile(FAppPath + name, *bytes, &problem))
             written = *bytes;

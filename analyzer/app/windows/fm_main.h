@@ -99,9 +99,10 @@ public:
     // not change loses nothing and is not told): ir.ini alone is shown in an
     // error box and the close goes on; a store asks, with what closing loses,
     // whether to close anyway (true) or stay (false; the next close tries
-    // again). On a quit signal (StandardError) each failure is a line for
-    // ReportToStderr, no box is shown, and the result is true only when
-    // everything tried was written.
+    // again). Once a box lets the window close, what changed while it was up
+    // is written as well. On a quit signal (StandardError) each failure is a
+    // line for ReportToStderr, no box is shown, and the result is true only
+    // when everything tried was written.
     enum class CloseReport { Box, StandardError };
     bool FormClose(CloseReport report = CloseReport::Box);
     // SIGTERM / SIGINT: FormClose(StandardError), then the window closes
@@ -330,9 +331,10 @@ private:
     void BuildPages();
     void LoadStores();
     void LoadSettingsFile();
-    // Writes ir.ini and the stores, but none of KeptFiles. What could not be
-    // written, each marked whether this run changed it.
-    std::vector<UnsavedFile> WriteFiles();
+    // Writes ir.ini and the stores, but none of KeptFiles; with `everything`
+    // false only those changed since they were loaded or last written. What
+    // could not be written, each marked whether this run changed it.
+    std::vector<UnsavedFile> WriteFiles(bool everything);
     // Tells of `lost`, files this run changed and could not write: ir.ini
     // alone in an error box, a store by asking whether to close anyway. True
     // when the window may close.

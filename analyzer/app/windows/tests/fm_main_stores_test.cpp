@@ -295,6 +295,50 @@ TEST_F(MainStores, TheCloseNamesOnlyWhatThisRunChangedAndCouldNotWrite)
     }
 }
 
+// A box runs the event loop, and a capture that comes in while it is up is
+// kept when the user closes anyway; should its file now fail, the user is
+// asked again, of that file alone.
+TEST_F(MainStores, WhatComesInWhileTheBoxIsUpIsWrittenWhenTheUserClosesAnyway)
+{
+    struct Case {
+        const char* what;
+        bool historyTaken;  // a folder takes the history's place while the box is up
+    };
+    for (const Case c : {Case{"the history writable", false}, Case{"the history's place taken", true}}) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString history = folder.filePath("history");
+        FakeServices seen;
+        TfmMain main(seen, nullptr, folder.path().toStdString() + "/");
+        main.AddSamplerCapture(Upd6121MeasuredDurations(0, 0xFF, 1, 0xFE));
+        main.LibraryPage->AddToLibrary(NecRecord(2));
+        ASSERT_TRUE(QDir(folder.path()).mkdir("lib"));
+        seen.answerYes = true;
+        seen.onQuestion = [&] {
+            if (seen.questions.size() > 1) return;
+            main.AddSamplerCapture(Upd6121MeasuredDurations(0, 0xFF, 2, 0xFD));
+            if (c.historyTaken) {
+                ASSERT_TRUE(QFile::remove(history) && QDir().mkdir(history));
+            }
+        };
+        main.show();
+        EXPECT_TRUE(main.close());
+        EXPECT_FALSE(main.isVisible());
+        ASSERT_EQ(seen.questions.size(), c.historyTaken ? 2 : 1);
+        EXPECT_TRUE(seen.questions[0].startsWith("lib ")) << seen.questions[0].toStdString();
+        if (c.historyTaken) {
+            const std::string again = seen.questions[1].toStdString();
+            EXPECT_EQ(again.rfind("history ", 0), 0u) << again;
+            EXPECT_EQ(again.find("lib "), std::string::npos) << again;
+            EXPECT_TRUE(QFileInfo(history).isDir());
+        } else {
+            THistoryStore written;
+            written.Assign(ReadStoreFile(history.toStdString()).Data);
+            EXPECT_EQ(written.Count(), 2);
+        }
+    }
+}
+
 // The signal may come while the error box of a failed close is up: the
 // window goes from there, and the box's own close changes nothing after.
 TEST_F(MainStores, ASignalWhileTheBoxOfAFailedCloseIsUpEndsTheWindow)
