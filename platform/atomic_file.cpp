@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -306,9 +305,10 @@ void RemoveStaleTemporaries(int folder)
     ::closedir(dir);
 }
 
-// A new file of ours in `folder`, open to us alone (0600), named as
-// mkostemp names one; -1 with errno set on failure.
-int CreateTemporary(int folder, std::string* name)
+// A new file of ours in `folder`, named as mkostemp names one, made with
+// `mode` as any create is: the umask, or the folder's default ACL, takes its
+// share off. -1 with errno set on failure.
+int CreateTemporary(int folder, mode_t mode, std::string* name)
 {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -316,7 +316,7 @@ int CreateTemporary(int folder, std::string* name)
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
         *name = kTempPrefix;
         for (const unsigned char r : random) *name += kLetters[r % (sizeof kLetters - 1)];
-        const int fd = ::openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -325,10 +325,10 @@ int CreateTemporary(int folder, std::string* name)
 
 // A new temporary in `folder`, locked (see RemoveStaleTemporaries); -1 with
 // errno set on failure.
-int CreateLockedTemporary(int folder, std::string* name)
+int CreateLockedTemporary(int folder, mode_t mode, std::string* name)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const int fd = CreateTemporary(folder, name);
+        const int fd = CreateTemporary(folder, mode, name);
         if (fd < 0) return -1;
         struct stat st {};
         // A sweep in another process may have taken it between its creation
@@ -340,32 +340,11 @@ int CreateLockedTemporary(int folder, std::string* name)
     return -1;
 }
 
-// The process's umask, read without changing it: umask(2) only reads it by
-// setting it, and a file another thread made meanwhile would get none.
-mode_t CurrentUmask()
-{
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, status))
-            found = std::sscanf(line, "Umask: %o", &mask) == 1;
-        std::fclose(status);
-        if (found) return static_cast<mode_t>(mask & 0777);
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-// The mode a save gives the new file. Our own file keeps its mode; a new one,
-// or one of another user's that we replace, gets the usual mode under the
-// umask: a saved file never takes another owner's permissions.
-mode_t SavedMode(const struct stat& old, bool exists)
-{
-    if (exists && old.st_uid == ::geteuid()) return old.st_mode & 07777;
-    return 0666 & ~CurrentUmask();
-}
+// Whether a save keeps the old file's mode: only our own file's. A new file,
+// or one of another user's that we replace, is made as any program makes
+// one, with 0666 less the umask or as the folder's default ACL says: a saved
+// file never takes another owner's permissions.
+bool KeepsMode(const struct stat& old, bool exists) { return exists && old.st_uid == ::geteuid(); }
 
 }  // namespace
 
@@ -431,7 +410,7 @@ bool MayReplaceFile(const std::string& path, FileProblem* problem)
         // The folder is asked by making the temporary a save would make
         // there, and removing it at once.
         std::string temp;
-        const int fd = CreateLockedTemporary(at.Folder(), &temp);
+        const int fd = CreateLockedTemporary(at.Folder(), 0600, &temp);
         if (fd >= 0) {
             ::unlinkat(at.Folder(), temp.c_str(), 0);
             ::close(fd);
@@ -464,8 +443,11 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
         return Refused(problem, Step::Replace, path, std::move(why));
 
     RemoveStaleTemporaries(at.Folder());
+    // Made with the mode it ends with, never wider: another account that
+    // could open it now keeps what it read after a chmod narrowed it.
     std::string temp;
-    const int fd = CreateLockedTemporary(at.Folder(), &temp);
+    const bool keepMode = KeepsMode(old, exists);
+    const int fd = CreateLockedTemporary(at.Folder(), keepMode ? old.st_mode & 0777 : 0666, &temp);
     if (fd < 0) return Failed(problem, Step::CreateIn, at.FolderPath());
     const auto give_up = [&](Step step) {
         const int saved = errno;
@@ -485,7 +467,9 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
         }
         done += static_cast<size_t>(n);
     }
-    ::fchmod(fd, SavedMode(old, exists));
+    // A kept mode in full: the create took the umask's bits off it, and was
+    // not given the setuid, setgid and sticky bits.
+    if (keepMode) ::fchmod(fd, old.st_mode & 07777);
     if (::fsync(fd) != 0) return give_up(Step::Write);
     // Renamed while still locked, so no sweep can take it in between; into
     // the folder held open, so it lands where the checks looked.

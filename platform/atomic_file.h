@@ -68,7 +68,8 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes = 64u << 20)
 // that user owns the folder) is refused whatever the system's setting, as are
 // a file we may not write, one that is not a regular file, and another user's
 // file in a sticky folder. Our own file keeps its mode; a new one, or one of
-// another user's replaced, gets 0666 under the umask. On failure the old file is left as it was, the
+// another user's replaced, is made as any new file there (0666 under the
+// umask, or as the folder's default ACL gives). On failure the old file is left as it was, the
 // temporary file is removed and `error` (when given) says why. Temporaries
 // that earlier writes left in that folder (a process killed while saving)
 // are removed on the way, unless a running writer still holds them.

@@ -14,12 +14,14 @@ VELMORA_BENCH_PACKAGES=(libbenchmark-dev)
 
 # What the tests add: GoogleTest, the reader of the real captures, the
 # benchmarks' library (they are built with the tests), clang for the fuzz
-# targets and its sanitizer runtime, and an X server with a window manager,
-# the X tools and a clicker for the tests that need a real display.
+# targets and its sanitizer runtime, an X server with a window manager,
+# the X tools and a clicker for the tests that need a real display, and
+# setfacl for the test of a folder's default ACL.
 VELMORA_TEST_PACKAGES=(
   libgtest-dev libgmock-dev nlohmann-json3-dev "${VELMORA_BENCH_PACKAGES[@]}"
   clang-14 libclang-rt-14-dev
   xvfb x11-utils openbox xdotool
+  acl
 )
 
 # What scripts/take-screenshots adds.

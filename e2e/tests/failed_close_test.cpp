@@ -1,11 +1,12 @@
-// A program folder made read-only after Velmora started, or another user's
-// history put in a sticky shared program folder: the user's close cannot
-// write a file, and a box says so in the window's language with what
-// closing now loses. Enter (No) keeps the window, and once the folder is
-// writable again the next close writes everything; Yes closes without the
-// files; a quit signal while the box is up ends the program as ever. As an
-// ordinary user (root writes anywhere), on an X display of the test's own,
-// clicked and typed at as the user does.
+// A program folder made read-only after Velmora started, another user's
+// history put in a sticky shared program folder, or the folder of a library
+// that the user changed made read-only: the user's close cannot write a
+// file, and a box says so in the window's language with what closing now
+// loses. Enter (No) keeps the window, and once the folder is writable again
+// the next close writes everything; Yes closes without the files named, and
+// with what came in while the box was up; a quit signal while the box is up
+// ends the program as ever. As an ordinary user (root writes anywhere), on
+// an X display of the test's own, clicked and typed at as the user does.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -19,10 +20,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
+#include "analyzer/app/core/library_store.h"
+#include "analyzer/app/core/record_store.h"
+#include "analyzer/app/core/wave_record.h"
 #include "e2e/x_display.h"
 #include "platform/bus_contract.h"
 #include "tools/board_frames/board_frames.h"
@@ -37,6 +42,10 @@ using namespace std::chrono_literals;
 constexpr auto kWait = kProgramWait;
 // The close button of Velmora's own caption bar, inside its window.
 constexpr int kCloseX = 764, kCloseY = 12;
+// The library page's tab, its list's first line and its delete button.
+constexpr int kLibraryTabX = 674, kLibraryTabY = 572;
+constexpr int kFirstLibraryLineX = 578, kFirstLibraryLineY = 424;
+constexpr int kDeleteRecordX = 621, kDeleteRecordY = 548;
 
 class FailedClose : public ProgramsTest {
 protected:
@@ -61,6 +70,8 @@ protected:
         if (sharedFolder) {
             ASSERT_EQ(::chmod(rig->VelmoraDir().c_str(), 01777), 0);
         }
+        if (libraryFolder) PutTheLibraryInAFolderOfItsOwn();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(rig->StartVelmora("")) << rig->SetupError();
         ASSERT_TRUE(rig->WaitForBusWindow(kAnalyzerTitle, kWait)) << rig->Logs();
         for (int i = 0; i < 2; ++i)
@@ -68,12 +79,22 @@ protected:
                 << rig->Logs();
         main = WaitFor([&] { return FindXWindow(*x, kAnalyzerTitle); });
         ASSERT_TRUE(main) << "no Velmora window on " << x->Name() << "\n" << rig->Logs();
-        // What changed since the start: the folder is read-only, or (as
+        // What changed since the start: the folder is read-only, (as
         // another user) a file of that user took the history's place in the
-        // sticky folder.
+        // sticky folder, or the user deleted the library's record and its
+        // folder turned read-only.
         if (sharedFolder) {
             std::ofstream(rig->VelmoraDir() + "/history") << "theirs";
             ASSERT_TRUE(std::filesystem::exists(rig->VelmoraDir() + "/history"));
+        } else if (libraryFolder) {
+            for (const auto& [atX, atY] : {std::pair{kLibraryTabX, kLibraryTabY},
+                                           std::pair{kFirstLibraryLineX, kFirstLibraryLineY},
+                                           std::pair{kDeleteRecordX, kDeleteRecordY}})
+                ASSERT_TRUE(x->Run({"xdotool", "mousemove", "--window", main->id, std::to_string(atX),
+                                    std::to_string(atY), "click", "1"}));
+            // The display hands the window its clicks in order: the record is
+            // gone before the close is clicked.
+            ASSERT_EQ(::chmod(LibraryFolder().c_str(), 0555), 0);
         } else {
             ASSERT_EQ(::chmod(rig->VelmoraDir().c_str(), 0555), 0);
         }
@@ -81,8 +102,32 @@ protected:
     void TearDown() override
     {
         if (rig && !sharedFolder) ::chmod(rig->VelmoraDir().c_str(), 0755);
+        if (rig && libraryFolder) ::chmod(LibraryFolder().c_str(), 0755);
         rig.reset();  // the programs go before their display
         x.reset();
+    }
+
+    std::string LibraryFolder() const { return rig->Root() + "/library"; }
+    // `lib` a link into a folder of the user's, with one record in it.
+    void PutTheLibraryInAFolderOfItsOwn()
+    {
+        ASSERT_EQ(::mkdir(LibraryFolder().c_str(), 0755), 0);
+        TLibraryStore library;
+        const std::vector<int32_t> durations = Upd6121Durations(0xFF00, 0x40);
+        library.AddToLibrary(MakeCaptureRecord(durations, TCaptureDate{2024, 1, 2}, TCaptureTime{3, 4, 5, 6}));
+        const std::string lib = LibraryFolder() + "/lib";
+        ASSERT_TRUE(WriteStoreFile(lib, library.Contents()));
+        ASSERT_EQ(::symlink(lib.c_str(), (rig->VelmoraDir() + "/lib").c_str()), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(LibraryFolder().c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(::chown(lib.c_str(), kNobody, kNobody), 0);
+        }
+    }
+    int LibraryCount() const
+    {
+        TLibraryStore library;
+        library.Assign(ReadStoreFile(LibraryFolder() + "/lib").Data);
+        return library.Count();
     }
 
     template <typename Found>
@@ -145,7 +190,8 @@ protected:
         EXPECT_EQ(*code, 0) << rig->Logs();
     }
 
-    bool sharedFolder = false;  // set by a fixture of its own before SetUp
+    bool sharedFolder = false;   // set by a fixture of its own before SetUp
+    bool libraryFolder = false;  // as well
     std::optional<XDisplay> x;
     std::optional<ProgramRig> rig;
     std::optional<XWindowPlace> main;
@@ -163,6 +209,17 @@ protected:
     }
 };
 
+// The library behind a link into a folder of its own, changed by the user,
+// that folder then made read-only: the history can still be written.
+class FailedCloseOfTheLibrary : public FailedClose {
+protected:
+    void SetUp() override
+    {
+        libraryFolder = true;
+        FailedClose::SetUp();
+    }
+};
+
 TEST_F(FailedCloseInASharedFolder, YesClosesAndTheirFileStays)
 {
     StaysOnEnter();
@@ -173,6 +230,23 @@ TEST_F(FailedCloseInASharedFolder, YesClosesAndTheirFileStays)
     std::string theirs;
     in >> theirs;
     EXPECT_EQ(theirs, "theirs");
+}
+
+// The history was written before the box; what the bus brings while it is
+// up joins it, and Yes writes it too. The library stays as it was.
+TEST_F(FailedCloseOfTheLibrary, CapturesThatComeWhileTheBoxIsUpAreWrittenOnYes)
+{
+    const std::optional<std::string> box = CloseAndFindTheBox();
+    ASSERT_TRUE(box) << "no box after the close\n" << rig->Logs();
+    for (uint8_t key = 0x20; key < 0x24; ++key)
+        ASSERT_TRUE(rig->Send(kAnalyzerTitle, 0, BuildCaptureContainer(Upd6121Durations(0xFF00, key), 0x5A5AA5A5u)))
+            << rig->Logs();
+    ASSERT_TRUE(Type(*box, "alt+y"));
+    const std::optional<int> code = rig->velmora.Wait(kWait);
+    ASSERT_TRUE(code) << "still running after Yes\n" << rig->Logs();
+    EXPECT_EQ(*code, 0) << rig->Logs();
+    EXPECT_EQ(rig->HistoryCount(), 6) << rig->Logs();
+    EXPECT_EQ(LibraryCount(), 1);
 }
 
 TEST_F(FailedClose, EnterStaysAndYesClosesWithoutTheFiles)

@@ -4,10 +4,13 @@
 // on SIGTERM, and leave what it could not read as it was.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -180,6 +183,81 @@ TEST_F(FileLayer, VelmoraNeverGivesASavedFileAnotherOwnersMode)
     EXPECT_EQ(st.st_uid, kNobody);
     EXPECT_EQ(st.st_mode & 07777, 0640u) << rig.Logs();
     EXPECT_EQ(Read(history), Records(2, 'h'));
+}
+
+// A program folder whose default ACL keeps new files to their owner
+// (d:u::rwx,d:g::---,d:o::---), under the umask 022: every file the close
+// makes there is made as any new file there is, so another account may not
+// read it. The user's own file keeps its mode; another user's, replaced, is
+// made as a new one.
+TEST_F(FileLayer, VelmoraMakesItsNewFilesAsTheFoldersDefaultAclSays)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << kNeedRoot;
+    ProgramRig rig;
+    ASSERT_EQ(rig.SetupError(), "");
+    ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
+    ASSERT_EQ(::chown(rig.VelmoraDir().c_str(), kNobody, kNobody), 0);
+    rig.launcher = {"/bin/sh", "-c", "umask 022 && exec \"$0\" \"$@\""};
+
+    ChildProcess setfacl;
+    SpawnOptions options;
+    options.argv = {"/bin/sh", "-c", "exec setfacl -m d:u::rwx,d:g::---,d:o::--- \"$0\"", rig.VelmoraDir()};
+    options.env = EnvironmentWith({});
+    options.stderrPath = rig.Root() + "/setfacl.log";
+    std::string error;
+    ASSERT_TRUE(setfacl.Start(options, &error)) << error;
+    const std::optional<int> status = setfacl.Wait(kWait);
+    ASSERT_TRUE(status) << "setfacl did not end";
+    if (*status == 127) GTEST_SKIP() << "needs setfacl (Debian package acl), not on PATH";
+    if (*status != 0) GTEST_SKIP() << "the file system takes no default ACL here: " << Read(rig.Root() + "/setfacl.log");
+    // What any new file there gets: the folder's ACL, not the umask.
+    const std::string touched = rig.VelmoraDir() + "/touched";
+    const std::optional<std::string> made = RunAs(kNobody, [&] {
+        ::umask(022);
+        const int fd = ::open(touched.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return std::string(std::strerror(errno));
+        ::close(fd);
+        return std::string();
+    });
+    ASSERT_EQ(made, std::optional<std::string>("")) << "cannot create " << touched;
+    struct stat probe {};
+    ASSERT_EQ(::stat(touched.c_str(), &probe), 0);
+    if ((probe.st_mode & 07777) != 0600)
+        GTEST_SKIP() << "the file system does not apply a default ACL here: a new file got "
+                     << std::oct << (probe.st_mode & 07777);
+
+    struct File {
+        const char* name;
+        uid_t owner;  // of the file there before the start; 0 and no mode: none
+        mode_t before;
+        mode_t after;
+    };
+    const File files[] = {
+        {"history", 0, 0, 0600},
+        {"ir.ini", 0, 0, 0600},
+        {"lib", kNobody, 0644, 0644},
+        {"userdef", 4242, 0666, 0600},
+    };
+    for (const File& f : files) {
+        if (f.before == 0) continue;
+        const std::string path = rig.VelmoraDir() + "/" + f.name;
+        Write(path, f.name == std::string("lib") ? Records(1, 'l') : std::string(184, 'u'));
+        ASSERT_EQ(::chown(path.c_str(), f.owner, f.owner), 0);
+        ASSERT_EQ(::chmod(path.c_str(), f.before), 0);
+    }
+
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    ExpectAnswers(rig, kAnalyzerTitle);
+    ExpectEndsOnSigterm(rig, rig.velmora);
+    for (const File& f : files) {
+        struct stat st {};
+        ASSERT_EQ(::stat((rig.VelmoraDir() + "/" + f.name).c_str(), &st), 0) << f.name << "\n" << rig.Logs();
+        EXPECT_EQ(st.st_uid, kNobody) << f.name;
+        EXPECT_EQ(st.st_mode & 07777, f.after) << f.name;
+    }
+    const std::string history = rig.VelmoraDir() + "/history";
+    EXPECT_EQ(RunAs(4242, [&] { return ::access(history.c_str(), R_OK) == 0 ? "read" : "refused"; }),
+              std::optional<std::string>("refused"));
 }
 
 // What this user cannot save is found at start, as an unreadable file is:

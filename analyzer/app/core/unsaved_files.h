@@ -16,6 +16,9 @@ struct UnsavedFile {
     std::string name;                    // ir.ini, history, lib, userdef
     std::string error;                   // why, in English
     std::optional<FileProblem> problem;  // the same in parts, where the file was the cause
+    // This run changed it since it was loaded or last written; otherwise
+    // not writing it loses nothing.
+    bool changed = true;
 };
 
 // "<name> was not saved: <error>", as standard error gets it.

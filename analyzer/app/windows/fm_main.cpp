@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "analyzer/app/core/record_store.h"
 #include "analyzer/app/core/settings_keys.h"
@@ -394,6 +395,7 @@ void TfmMain::LoadStores()
     FHistory = load("history");
     FLibrary = load("lib");
     FUserDefs.Assign(load(kUserDefFileName));
+    storesWritten_ = {{"history", FHistory}, {"lib", FLibrary}, {kUserDefFileName, FUserDefs.Contents()}};
 }
 
 void TfmMain::LoadSettingsFile()
@@ -405,6 +407,9 @@ void TfmMain::LoadSettingsFile()
                                                                                : StoreLoadStatus::Unreadable;
     KeptFiles.Check(std::string(kSettingsFileName), path, status, load.fileProblem);
     ApplySettings(load.values);
+    // As the window holds them: a stored index it has no item for reads back
+    // as no selection, which is no change of this run's.
+    settingsWritten_ = CollectSettings();
 }
 
 void TfmMain::FormCreate()
@@ -429,28 +434,67 @@ void TfmMain::FormShow()
 bool TfmMain::FormClose(CloseReport report)
 {
     if (ClosePort) ClosePort();
+    if (report == CloseReport::StandardError) {
+        const std::vector<UnsavedFile> failed = WriteFiles(true);
+        for (const UnsavedFile& file : failed)
+            if (ReportToStderr) ReportToStderr(UnsavedLine(file));
+        return failed.empty();
+    }
+    // A box runs the event loop, and captures keep coming in over the bus
+    // while it is up: once the user lets the window close, what changed
+    // meanwhile is written too, and a file the user was not asked about that
+    // now fails is asked about in turn. Each round names a file not named
+    // before, so this ends.
+    std::vector<std::string> givenUp;
+    for (bool everything = true;; everything = false) {
+        std::vector<UnsavedFile> lost;
+        for (UnsavedFile& file : WriteFiles(everything))
+            if (file.changed && std::find(givenUp.begin(), givenUp.end(), file.name) == givenUp.end())
+                lost.push_back(std::move(file));
+        if (lost.empty()) return true;
+        // A quit signal while the box was up has written and ended meanwhile.
+        if (!ReportCloseFailures(lost) || closedOnSignal_) return false;
+        for (const UnsavedFile& file : lost) givenUp.push_back(file.name);
+    }
+}
+
+std::vector<UnsavedFile> TfmMain::WriteFiles(bool everything)
+{
     std::vector<UnsavedFile> failed;
     // Settings that cannot be written cost the settings only: the stores are
     // still written and the close goes on, or a value the file cannot hold
     // would keep the window from ever closing.
-    if (!KeptFiles.Contains(std::string(kSettingsFileName))) {
+    const std::string settingsName(kSettingsFileName);
+    if (!KeptFiles.Contains(settingsName)) {
+        const SettingsValues settings = CollectSettings();
+        const bool changed = settings != settingsWritten_;
         std::string error;
         FileProblem problem;
-        if (!velmora::SaveSettingsFile(FAppPath + std::string(kSettingsFileName), CollectSettings(), &error, &problem))
-            failed.push_back({std::string(kSettingsFileName), error,
-                              problem == FileProblem{} ? std::nullopt : std::optional(problem)});
+        if (everything || changed) {
+            if (velmora::SaveSettingsFile(FAppPath + settingsName, settings, &error, &problem))
+                settingsWritten_ = settings;
+            else
+                failed.push_back(
+                    {settingsName, error, problem == FileProblem{} ? std::nullopt : std::optional(problem), changed});
+        }
     }
-    const size_t settingsFailures = failed.size();
     const Bytes userDefs = FUserDefs.Contents();
     const std::pair<const char*, const Bytes*> stores[] = {
         {"history", &FHistory}, {"lib", &FLibrary}, {kUserDefFileName, &userDefs}};
-    // Every store is tried, so that the box can say what closing now loses.
+    // Each store is tried whatever the others did, so that the box can say
+    // all that closing now loses.
     for (const auto& [name, bytes] : stores) {
         if (KeptFiles.Contains(name)) continue;
+        Bytes& written = storesWritten_[name];
+        const bool changed = *bytes != written;
+        if (!everything && !changed) continue;
         FileProblem problem;
-        if (!WriteStoreFile(FAppPath + name, *bytes, &problem)) failed.push_back({name, problem.Text(), problem});
+        if (WriteStoreFile(FAppPath + name, *bytes, &problem))
+            written = *bytes;
+        else
+            failed.push_back({name, problem.Text(), problem, changed});
     }
-    return ReportCloseFailures(failed, settingsFailures, report);
+    return failed;
 }
 
 bool TfmMain::CloseOnSignal()
@@ -461,22 +505,17 @@ bool TfmMain::CloseOnSignal()
     return saved;
 }
 
-bool TfmMain::ReportCloseFailures(const std::vector<UnsavedFile>& failed, size_t settingsFailures,
-                                  CloseReport report)
+bool TfmMain::ReportCloseFailures(const std::vector<UnsavedFile>& lost)
 {
-    if (failed.empty()) return true;
-    if (report == CloseReport::StandardError) {
-        for (const UnsavedFile& file : failed)
-            if (ReportToStderr) ReportToStderr(UnsavedLine(file));
-        return false;
-    }
-    if (failed.size() == settingsFailures) {
-        services_.ShowError(QString::fromStdString(SayUnsavedFiles(failed, Texts.sBanner)));
+    const bool storeLost = std::any_of(lost.begin(), lost.end(),
+                                       [](const UnsavedFile& file) { return file.name != kSettingsFileName; });
+    if (!storeLost) {
+        services_.ShowError(QString::fromStdString(SayUnsavedFiles(lost, Texts.sBanner)));
         return true;
     }
     // Staying must not be the only way out: a folder that turned read-only,
     // or another user's file in its way, may not be the user's to fix.
-    return services_.AskYesNo(QString::fromStdString(CloseAnywayQuestion(failed, Texts.sBanner)), ProductCaption(),
+    return services_.AskYesNo(QString::fromStdString(CloseAnywayQuestion(lost, Texts.sBanner)), ProductCaption(),
                               TQuestionIcon::Warning, TQuestionDefault::No);
 }
 

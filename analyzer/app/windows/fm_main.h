@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -93,13 +94,15 @@ public:
     void FormShow();
     // Closes the port, writes ir.ini and the three stores (but none of
     // KeptFiles: those were told at start and are no failure here), each
-    // tried once. On the user's close (Box) a failure is told in the window's
-    // language: ir.ini alone not written is shown in an error box and the
-    // close goes on; a store not written asks, with what closing loses,
+    // tried once. On the user's close (Box) a file that this run changed and
+    // that could not be written is told in the window's language (one it did
+    // not change loses nothing and is not told): ir.ini alone is shown in an
+    // error box and the close goes on; a store asks, with what closing loses,
     // whether to close anyway (true) or stay (false; the next close tries
-    // again). On a quit signal (StandardError) each failure is a line for
-    // ReportToStderr, no box is shown, and the result is true only when
-    // everything tried was written.
+    // again). Once a box lets the window close, what changed while it was up
+    // is written as well. On a quit signal (StandardError) each failure is a
+    // line for ReportToStderr, no box is shown, and the result is true only
+    // when everything tried was written.
     enum class CloseReport { Box, StandardError };
     bool FormClose(CloseReport report = CloseReport::Box);
     // SIGTERM / SIGINT: FormClose(StandardError), then the window closes
@@ -328,7 +331,14 @@ private:
     void BuildPages();
     void LoadStores();
     void LoadSettingsFile();
-    bool ReportCloseFailures(const std::vector<UnsavedFile>& failed, size_t settingsFailures, CloseReport report);
+    // Writes ir.ini and the stores, but none of KeptFiles; with `everything`
+    // false only those changed since they were loaded or last written. What
+    // could not be written, each marked whether this run changed it.
+    std::vector<UnsavedFile> WriteFiles(bool everything);
+    // Tells of `lost`, files this run changed and could not write: ir.ini
+    // alone in an error box, a store by asking whether to close anyway. True
+    // when the window may close.
+    bool ReportCloseFailures(const std::vector<UnsavedFile>& lost);
     void BuildRoad();
     void BuildRecordPages();
     void BuildUserDefPage();
@@ -341,6 +351,11 @@ private:
     RunLock folderLock_;
     bool shown_ = false;
     bool closedOnSignal_ = false;
+    // What each store and ir.ini held when loaded or last written: one that
+    // cannot be written loses what this run changed in it, nothing when it
+    // still holds that.
+    std::map<std::string, Bytes> storesWritten_;
+    SettingsValues settingsWritten_;
     std::unique_ptr<TCaptureRoad> road_;
     MessageBusListener* captureListener_ = nullptr;
     std::unique_ptr<TAlignedPanels> aligned_;

@@ -107,6 +107,7 @@ TEST_F(FailedCloseBox, NoKeepsTheWindowAndYesClosesWithoutTheFile)
         SCOPED_TRACE(seen.index);
         const std::unique_ptr<TfmMain> main = ShownIn(seen.index);
         main->FHistory = {1, 2, 3};
+        main->FLibrary = {9};
         // Enter takes the default, which is to stay; so does the box's close.
         for (const auto& answer : std::vector<std::function<void(QWidget&)>>{PressEnter, nullptr}) {
             const ShownModal stay = ReadModal([&] { main->close(); }, answer);
@@ -141,6 +142,7 @@ TEST_F(FailedCloseBox, OnceTheCauseIsGoneTheNextCloseWritesEverythingAndAsksNoth
 TEST_F(FailedCloseBox, ASignalWhileTheBoxIsUpEndsTheWindow)
 {
     const std::unique_ptr<TfmMain> main = ShownIn(0);
+    main->FLibrary = {9};
     std::vector<std::string> stderrLines;
     main->ReportToStderr = [&](const std::string& line) { stderrLines.push_back(line); };
     bool saved = true;

@@ -10,20 +10,27 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "analyzer/app/core/history_store.h"
 #include "analyzer/app/windows/fm_main.h"
+#include "analyzer/app/windows/library_page.h"
 #include "analyzer/app/windows/my_radio_box.h"
 #include "fm_main_fakes.h"
+#include "record_pages_fixture.h"
+#include "tools/board_frames/board_frames.h"
 
 namespace velmora {
 namespace {
 
 using test::FakeServices;
+using test::NecRecord;
 
 class MainStores : public ::testing::Test {
 protected:
@@ -83,6 +90,7 @@ TEST_F(MainStores, AWriteFailureAsksAndNoKeepsTheWindowOpen)
 {
     TfmMain main(services, nullptr, Folder());
     main.FHistory = {1, 2, 3};
+    main.FLibrary = {9};
     ASSERT_TRUE(QDir(dir.path()).mkdir("lib"));  // a folder where the library file goes
     main.show();
     EXPECT_FALSE(main.close());
@@ -98,7 +106,7 @@ TEST_F(MainStores, AWriteFailureAsksAndNoKeepsTheWindowOpen)
     // Closing again repeats every step.
     ASSERT_TRUE(QDir(dir.path()).rmdir("lib"));
     EXPECT_TRUE(main.close());
-    EXPECT_EQ(Get("lib"), QByteArray());
+    EXPECT_EQ(Get("lib"), QByteArray("\x09", 1));
     EXPECT_EQ(Get("userdef"), QByteArray());
 }
 
@@ -195,6 +203,9 @@ TEST_F(MainStores, OnASignalEveryFileIsTriedOnceAndWhatFailedGoesToStderrWithout
     int portClosed = 0;
     main.ClosePort = [&] { ++portClosed; };
     main.FHistory = {1, 2, 3};
+    main.FLibrary = {4};
+    main.FUserDefs.AddNewFormat();
+    main.Edit6->setText("40");
     main.show();
     ASSERT_TRUE(QDir(folder).removeRecursively());
 
@@ -225,6 +236,109 @@ TEST_F(MainStores, OnASignalEveryFileIsTriedOnceAndWhatFailedGoesToStderrWithout
     EXPECT_EQ(portClosed, 1);
 }
 
+// Only what this run changed is lost when its file cannot be written, and
+// only that is named: a store still as it was loaded costs nothing, and
+// when nothing else failed the window closes without a word. Here nothing
+// can be written, the program folder being gone.
+TEST_F(MainStores, TheCloseNamesOnlyWhatThisRunChangedAndCouldNotWrite)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TfmMain&)> change;
+        std::vector<std::string> named;  // the files the close tells of
+        bool asks;                       // else an error box, or nothing when none is named
+    };
+    const Case cases[] = {
+        {"nothing", [](TfmMain&) {}, {}, false},
+        {"a history record", [](TfmMain& m) { m.FHistory = test::StoreOf({NecRecord(1)}); }, {"history"}, true},
+        {"a library record and a user format",
+         [](TfmMain& m) {
+             m.LibraryPage->AddToLibrary(NecRecord(2));
+             m.FUserDefs.AddNewFormat();
+         },
+         {"lib", "userdef"}, true},
+        {"a setting", [](TfmMain& m) { m.Edit6->setText("40"); }, {"ir.ini"}, false},
+        // The decoding selects the capture's format, which ir.ini keeps.
+        {"a capture", [](TfmMain& m) { m.AddSamplerCapture(Upd6121MeasuredDurations(0, 0xFF, 1, 0xFE)); },
+         {"ir.ini", "history"}, true},
+        {"a library record added and deleted again",
+         [](TfmMain& m) {
+             m.LibraryPage->AddToLibrary(NecRecord(2));
+             m.LibraryPage->DeleteLibraryRecord(0);
+         },
+         {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir top;
+        const QString folder = top.filePath("program");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        FakeServices seen;
+        TfmMain main(seen, nullptr, folder.toStdString() + "/");
+        c.change(main);
+        main.show();
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+
+        EXPECT_EQ(main.close(), !c.asks);
+        ASSERT_EQ(seen.questions.size(), c.asks ? 1 : 0);
+        ASSERT_EQ(seen.errors.size(), !c.asks && !c.named.empty() ? 1 : 0);
+        const std::string told = "\n" + (c.asks ? seen.questions : seen.errors).join("").toStdString();
+        for (const char* file : {"ir.ini", "history", "lib", "userdef"}) {
+            const std::string name = file;
+            const bool named = std::find(c.named.begin(), c.named.end(), name) != c.named.end();
+            EXPECT_EQ(told.find("\n" + name + " ") != std::string::npos, named) << name << " in " << told;
+            if (c.asks) {
+                EXPECT_EQ(told.find(std::string(LostWithFile(name, main.Texts.sBanner))) != std::string::npos, named)
+                    << name << " in " << told;
+            }
+        }
+    }
+}
+
+// A box runs the event loop, and a capture that comes in while it is up is
+// kept when the user closes anyway; should its file now fail, the user is
+// asked again, of that file alone.
+TEST_F(MainStores, WhatComesInWhileTheBoxIsUpIsWrittenWhenTheUserClosesAnyway)
+{
+    struct Case {
+        const char* what;
+        bool historyTaken;  // a folder takes the history's place while the box is up
+    };
+    for (const Case c : {Case{"the history writable", false}, Case{"the history's place taken", true}}) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString history = folder.filePath("history");
+        FakeServices seen;
+        TfmMain main(seen, nullptr, folder.path().toStdString() + "/");
+        main.AddSamplerCapture(Upd6121MeasuredDurations(0, 0xFF, 1, 0xFE));
+        main.LibraryPage->AddToLibrary(NecRecord(2));
+        ASSERT_TRUE(QDir(folder.path()).mkdir("lib"));
+        seen.answerYes = true;
+        seen.onQuestion = [&] {
+            if (seen.questions.size() > 1) return;
+            main.AddSamplerCapture(Upd6121MeasuredDurations(0, 0xFF, 2, 0xFD));
+            if (c.historyTaken) {
+                ASSERT_TRUE(QFile::remove(history) && QDir().mkdir(history));
+            }
+        };
+        main.show();
+        EXPECT_TRUE(main.close());
+        EXPECT_FALSE(main.isVisible());
+        ASSERT_EQ(seen.questions.size(), c.historyTaken ? 2 : 1);
+        EXPECT_TRUE(seen.questions[0].startsWith("lib ")) << seen.questions[0].toStdString();
+        if (c.historyTaken) {
+            const std::string again = seen.questions[1].toStdString();
+            EXPECT_EQ(again.rfind("history ", 0), 0u) << again;
+            EXPECT_EQ(again.find("lib "), std::string::npos) << again;
+            EXPECT_TRUE(QFileInfo(history).isDir());
+        } else {
+            THistoryStore written;
+            written.Assign(ReadStoreFile(history.toStdString()).Data);
+            EXPECT_EQ(written.Count(), 2);
+        }
+    }
+}
+
 // The signal may come while the error box of a failed close is up: the
 // window goes from there, and the box's own close changes nothing after.
 TEST_F(MainStores, ASignalWhileTheBoxOfAFailedCloseIsUpEndsTheWindow)
@@ -233,6 +347,7 @@ TEST_F(MainStores, ASignalWhileTheBoxOfAFailedCloseIsUpEndsTheWindow)
     std::vector<std::string> stderrLines;
     main.ReportToStderr = [&](const std::string& line) { stderrLines.push_back(line); };
     ASSERT_TRUE(QDir(dir.path()).mkdir("lib"));  // a folder where the library file goes
+    main.FLibrary = {9};
     bool saved = true;
     services.onQuestion = [&] { saved = main.CloseOnSignal(); };
     main.show();
