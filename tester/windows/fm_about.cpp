@@ -103,6 +103,12 @@ TfmAbout::TfmAbout(const TesterServices& services, QWidget* parent) : QDialog(pa
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
+    // The reading the first line is measured from, taken as the program
+    // starts: a counter that ran since the machine started, against a tick
+    // count that may not have (a virtual machine's, say), would give nothing
+    // true. Kept while the box is closed, so the first line after it opens
+    // again is the average over the time it was closed.
+    previous_ = TakeSpeedReading(*services_.clock, services_.timeStampCounter);
     connect(Timer1, &QTimer::timeout, this, &TfmAbout::Timer1Timer);
 
     // No registry here: the program was looked for on PATH at start-up.
@@ -143,9 +149,6 @@ void TfmAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     btnOK->setFocus();
-    // Each line measures the second before it, the first one too: not the
-    // counter's whole run since boot, nor the time the box stayed closed.
-    previous_ = TakeSpeedReading(*services_.clock, services_.timeStampCounter);
     Timer1->start();
 }
 

@@ -44,7 +44,7 @@ private:
     const TesterServices& services_;
     QLabel* Email_;
     QLabel* Homepage1_;
-    SpeedReading previous_;  // taken as the box shows, then every second
+    SpeedReading previous_;  // taken at start, then every second while shown
 };
 
 }  // namespace velmora
