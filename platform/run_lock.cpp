@@ -1,7 +1,6 @@
 #include "run_lock.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "platform/own_folder.h"
+#include "platform/ownership.h"
 
 namespace velmora {
 
@@ -29,13 +29,6 @@ int OpenLockFile(const std::string& path)
         if (made >= 0 || errno != EEXIST) return made;  // EEXIST: made by another run meanwhile
     }
     return -1;
-}
-
-std::string Octal(mode_t mode)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0%03o", static_cast<unsigned>(mode & 0777));
-    return text;
 }
 
 // The name of the program folder's lock in a lock folder.
@@ -75,16 +68,15 @@ RunLock RunLock::Take(const std::string& path)
         }
         struct stat st {};
         struct stat now {};
+        Ownership owned;
         if (::fstat(fd, &st) != 0) {
             lock.reason_ = "cannot examine " + path + ": " + std::strerror(errno);
         } else if (!S_ISREG(st.st_mode)) {
             lock.reason_ = path + ": not a regular file";
-        } else if (st.st_uid != ::geteuid()) {
-            lock.reason_ = path + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
-        } else if ((st.st_mode & 077) != 0) {
+        } else if (owned = JudgeOwnership(st); !owned.Ok()) {
             // Another account may have it open and hold it. Once the user
             // removes it, the next run makes it again closed to others.
-            lock.reason_ = path + " is open to other users (mode " + Octal(st.st_mode) + ")";
+            lock.reason_ = OwnershipFaultText(owned, path);
         } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK) {
                 lock.state_ = RunLockState::TakenByAnother;

@@ -3,9 +3,9 @@
 // when it goes. The kernel drops them when the process ends however it ends
 // (a crash, kill -9), so a lock is never left behind (an empty file may be).
 //
-// Only a lock file of this user's own, closed to other users, is used: a
-// file another account can open is one it could hold, and a lock held by
-// another user is not a run of ours.
+// Only a lock file of this user's own (ownership.h) is used: a file
+// another account can open is one it could hold, and a lock held by another
+// user is not a run of ours.
 #pragma once
 
 #include <string>
