@@ -53,6 +53,8 @@ public:
     // The bus of the second Tandrel, which runs with a runtime folder of its
     // own (another session of the same user) from the same program folder.
     std::string SecondBusDir() const { return root_ + "/run2/velmora-bus"; }
+    // The bus of a third Tandrel, in a third session.
+    std::string ThirdBusDir() const { return root_ + "/run3/velmora-bus"; }
     std::string TandrelIni() const { return TandrelDir() + "/Tandrel.ini"; }
 
     // The board emulator with these arguments after the program name; the
@@ -64,6 +66,8 @@ public:
     // A second Tandrel from the same program folder, as StartTandrel, on
     // SecondBusDir.
     bool StartSecondTandrel(const std::string& layout, const std::string& tracePath);
+    // A third, as the second, on ThirdBusDir.
+    bool StartThirdTandrel(const std::string& layout, const std::string& tracePath);
     // Velmora with COM1 on `pty` and its sampling switch pressed at start;
     // with no `pty`, without a port.
     bool StartVelmora(const std::string& pty);
@@ -124,6 +128,7 @@ public:
     ChildProcess emulator;
     ChildProcess tandrel;
     ChildProcess secondTandrel;
+    ChildProcess thirdTandrel;
     ChildProcess velmora;
     ChildProcess secondVelmora;
 
@@ -134,6 +139,9 @@ private:
     bool Start(ChildProcess& child, const std::string& name, std::vector<std::string> argv,
                const std::vector<std::string>& env, const std::string& workDir);
     bool StartVelmora(ChildProcess& child, const std::string& name, const std::string& pty);
+    // A Tandrel from the program folder with XDG_RUNTIME_DIR `runDir`.
+    bool StartTandrel(ChildProcess& child, const std::string& name, const std::string& runDir,
+                      const std::string& layout, const std::string& tracePath);
     std::vector<std::string> Environment(const std::vector<std::string>& extra) const;
 
     BuiltPrograms programs_;
