@@ -59,7 +59,7 @@ std::string BuiltPrograms::Missing() const
     return {};
 }
 
-bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys, std::string* error)
+bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys, std::string* error, int formHeight)
 {
     IrTable table{};
     for (int s = 0; s < kKeySlots; ++s) FreeSlot(table[static_cast<size_t>(s)]);
@@ -77,7 +77,7 @@ bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys
     }
     THeadInfo head{};
     head.FormWidth = 900;
-    head.FormHeight = 400;
+    head.FormHeight = formHeight;
     return WriteCodFile(path, head, table, error);
 }
 

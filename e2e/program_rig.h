@@ -33,8 +33,11 @@ struct TaughtKey {
     int32_t customCode;
     int32_t keyCode;
 };
-// Writes a *.cod layout of these keys (the tester's own file writer).
-bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys, std::string* error);
+// Writes a *.cod layout of these keys (the tester's own file writer), for a
+// window of 900 x `formHeight` (at 400 the tool panel's lowest controls, the
+// counter's "清除" among them, are cut off).
+bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys, std::string* error,
+                     int formHeight = 400);
 
 class ProgramRig {
 public:

@@ -4,8 +4,8 @@
 // Other testers started from the same folder count into the same file, so a
 // save writes only what its run changed: under a lock the runs take in turn,
 // the passes counted since the run's last save are added to the count the
-// file holds now. After the user set the counter to 0 the run writes its own
-// count: the user asked to start again.
+// file holds now. Setting the counter to 0 is a save of its own that writes
+// 0; only when that fails does the next save write the run's count as it is.
 #pragma once
 
 #include <cstdint>

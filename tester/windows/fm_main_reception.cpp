@@ -47,8 +47,12 @@ void TfmMain::SpeedButton2Click()
 {
     FTestCount = 0;
     Edit1->setText(QStringLiteral("0"));
-    // The next save writes this run's count as it is, not added to the file's.
+    // A reset of the stored count at this moment: written now, under the
+    // lock, so every pass counted after it by any tester is added to it. One
+    // that cannot be written waits, and the next save writes this run's count
+    // as it is.
     savedCount_.restarted = true;
+    SaveTestCount();
 }
 
 void TfmMain::SaveTestCount()

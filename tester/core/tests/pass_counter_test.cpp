@@ -106,13 +106,15 @@ TEST_F(PassCounter, ReadsZeroUnlessAWholeNumberIsStoredAndKeepsOtherLines)
 
 // Testers started from one folder share its counter file: each save adds the
 // passes of its run since its last save to what the file holds then,
-// whatever order they save and close in; after a reset a run's save writes
-// its count as it is. A save that failed keeps its passes for the next.
+// whatever order they save and close in. A reset is a save of 0 (the window
+// makes it at once), so every pass after it is kept; one not yet written
+// makes the run's next save write its count as it is. A save that failed
+// keeps its passes for the next.
 TEST_F(PassCounter, RunsFromOneFolderLoseNoPassInAnyOrder)
 {
     struct Step {
         char run;  // 'A' or 'B'
-        char what;  // 'p' passes, 'r' reset, 's' save
+        char what;  // 'p' passes, 'r' reset (not yet written), 's' save
         int passes = 0;
     };
     struct Case {
@@ -127,10 +129,15 @@ TEST_F(PassCounter, RunsFromOneFolderLoseNoPassInAnyOrder)
         {"passes in both", 20, {{'A', 'p', 3}, {'B', 'p', 2}, {'B', 's'}, {'A', 's'}}, 25},
         {"a tenth-pass save before the close", 0,
          {{'A', 'p', 10}, {'A', 's'}, {'B', 'p', 2}, {'B', 's'}, {'A', 'p', 1}, {'A', 's'}}, 13},
-        {"a reset, then the other run's save", 20, {{'A', 'r'}, {'A', 'p', 1}, {'A', 's'}, {'B', 'p', 2}, {'B', 's'}},
-         3},
-        {"the other run's save, then a reset", 20, {{'B', 'p', 2}, {'B', 's'}, {'A', 'r'}, {'A', 'p', 1}, {'A', 's'}}, 1},
-        {"a reset with no pass since", 20, {{'A', 'p', 4}, {'A', 'r'}, {'A', 's'}, {'B', 's'}}, 0},
+        {"a reset written, then passes in both, A closes first", 100,
+         {{'A', 'r'}, {'A', 's'}, {'B', 'p', 10}, {'B', 's'}, {'B', 'p', 3}, {'A', 'p', 2}, {'A', 's'}, {'B', 's'}}, 15},
+        {"a reset written, then passes in both, B closes first", 100,
+         {{'A', 'r'}, {'A', 's'}, {'B', 'p', 10}, {'B', 's'}, {'B', 'p', 3}, {'A', 'p', 2}, {'B', 's'}, {'A', 's'}}, 15},
+        {"passes saved before a reset are gone with it", 20,
+         {{'B', 'p', 2}, {'B', 's'}, {'A', 'r'}, {'A', 's'}, {'A', 'p', 1}, {'A', 's'}}, 1},
+        {"a reset not yet written, then the other run's save", 20,
+         {{'A', 'r'}, {'A', 'p', 1}, {'B', 'p', 2}, {'B', 's'}, {'A', 's'}}, 1},
+        {"a reset not yet written, with no pass since", 20, {{'A', 'p', 4}, {'A', 'r'}, {'A', 's'}, {'B', 's'}}, 0},
         {"the count wraps", std::numeric_limits<int32_t>::max(), {{'A', 'p', 1}, {'A', 's'}},
          std::numeric_limits<int32_t>::min()},
     };
