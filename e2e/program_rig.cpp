@@ -62,7 +62,7 @@ std::string BuiltPrograms::Missing() const
     return {};
 }
 
-bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys, std::string* error)
+bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys, std::string* error, int formHeight)
 {
     IrTable table{};
     for (int s = 0; s < kKeySlots; ++s) FreeSlot(table[static_cast<size_t>(s)]);
@@ -80,7 +80,7 @@ bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys
     }
     THeadInfo head{};
     head.FormWidth = 900;
-    head.FormHeight = 400;
+    head.FormHeight = formHeight;
     return WriteCodFile(path, head, table, error);
 }
 
@@ -92,7 +92,8 @@ ProgramRig::ProgramRig(BuiltPrograms programs) : programs_(std::move(programs))
     }
     root_ = scratch_.Path();
     for (const char* sub :
-         {"velmora", "tandrel", "tools", "run", "run2", "home", "home/.config", "home/.cache", "home/.local"}) {
+         {"velmora", "tandrel", "tools", "run", "run2", "run3", "home", "home/.config", "home/.cache",
+          "home/.local"}) {
         std::error_code ec;
         fs::create_directories(fs::path(root_) / sub, ec);
         if (ec) {
@@ -103,6 +104,7 @@ ProgramRig::ProgramRig(BuiltPrograms programs) : programs_(std::move(programs))
     // Qt and our bus both insist on a runtime folder closed to others.
     ::chmod((root_ + "/run").c_str(), 0700);
     ::chmod((root_ + "/run2").c_str(), 0700);
+    ::chmod((root_ + "/run3").c_str(), 0700);
 
     if (!programs_.Missing().empty()) return;  // the test reports it
     if (!Install(programs_.velmora, VelmoraDir(), &error_) || !Install(programs_.tandrel, TandrelDir(), &error_) ||
@@ -125,6 +127,7 @@ ProgramRig::~ProgramRig()
     secondVelmora.Kill();
     tandrel.Kill();
     secondTandrel.Kill();
+    thirdTandrel.Kill();
     emulator.Kill();
 }
 
@@ -180,22 +183,30 @@ std::string ProgramRig::StartEmulator(const std::vector<std::string>& args)
 
 bool ProgramRig::StartTandrel(const std::string& layout, const std::string& tracePath)
 {
-    std::vector<std::string> argv = {TandrelDir() + "/" + fs::path(programs_.tandrel).filename().string()};
-    if (!layout.empty()) argv.push_back(layout);
-    std::vector<std::string> extra;
-    if (!tracePath.empty()) extra.push_back("TANDREL_TRACE=" + tracePath);
-    return Start(tandrel, "tandrel", argv, Environment(extra), TandrelDir());
+    return StartTandrel(tandrel, "tandrel", root_ + "/run", layout, tracePath);
 }
 
 bool ProgramRig::StartSecondTandrel(const std::string& layout, const std::string& tracePath)
 {
+    return StartTandrel(secondTandrel, "second-tandrel", root_ + "/run2", layout, tracePath);
+}
+
+bool ProgramRig::StartThirdTandrel(const std::string& layout, const std::string& tracePath)
+{
+    return StartTandrel(thirdTandrel, "third-tandrel", root_ + "/run3", layout, tracePath);
+}
+
+bool ProgramRig::StartTandrel(ChildProcess& child, const std::string& name, const std::string& runDir,
+                              const std::string& layout, const std::string& tracePath)
+{
     std::vector<std::string> argv = {TandrelDir() + "/" + fs::path(programs_.tandrel).filename().string()};
     if (!layout.empty()) argv.push_back(layout);
-    std::vector<std::string> env = Environment(tracePath.empty() ? std::vector<std::string>{}
-                                                                 : std::vector<std::string>{"TANDREL_TRACE=" + tracePath});
+    std::vector<std::string> extra;
+    if (!tracePath.empty()) extra.push_back("TANDREL_TRACE=" + tracePath);
+    std::vector<std::string> env = Environment(extra);
     for (std::string& e : env)
-        if (e.rfind("XDG_RUNTIME_DIR=", 0) == 0) e = "XDG_RUNTIME_DIR=" + root_ + "/run2";
-    return Start(secondTandrel, "second-tandrel", argv, env, TandrelDir());
+        if (e.rfind("XDG_RUNTIME_DIR=", 0) == 0) e = "XDG_RUNTIME_DIR=" + runDir;
+    return Start(child, name, argv, env, TandrelDir());
 }
 
 bool ProgramRig::StartVelmora(const std::string& pty) { return StartVelmora(velmora, "velmora", pty); }
@@ -217,7 +228,7 @@ bool ProgramRig::RunProgramsAs(int user)
 {
     const auto uid = static_cast<uid_t>(user);
     std::error_code ec;
-    for (const char* sub : {"run", "run2", "home"}) {
+    for (const char* sub : {"run", "run2", "run3", "home"}) {
         const fs::path top = fs::path(root_) / sub;
         bool ok = ::chown(top.c_str(), uid, uid) == 0;
         for (auto it = fs::recursive_directory_iterator(top, ec); ok && !ec && it != fs::recursive_directory_iterator();
@@ -311,7 +322,8 @@ std::string ProgramRig::Logs() const
 {
     std::ostringstream out;
     if (!error_.empty()) out << "--- rig: " << error_ << "\n";
-    for (const char* name : {"board_emulator", "tandrel", "second-tandrel", "velmora", "second-velmora"}) {
+    for (const char* name :
+         {"board_emulator", "tandrel", "second-tandrel", "third-tandrel", "velmora", "second-velmora"}) {
         std::ifstream in(root_ + "/" + name + ".log");
         if (!in) continue;
         out << "--- " << name << " stderr:\n" << in.rdbuf() << "\n";

@@ -33,8 +33,11 @@ struct TaughtKey {
     int32_t customCode;
     int32_t keyCode;
 };
-// Writes a *.cod layout of these keys (the tester's own file writer).
-bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys, std::string* error);
+// Writes a *.cod layout of these keys (the tester's own file writer), for a
+// window of 900 x `formHeight` (at 400 the tool panel's lowest controls, the
+// counter's "清除" among them, are cut off).
+bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys, std::string* error,
+                     int formHeight = 400);
 
 class ProgramRig {
 public:
@@ -54,6 +57,8 @@ public:
     // The bus of the second Tandrel, which runs with a runtime folder of its
     // own (another session of the same user) from the same program folder.
     std::string SecondBusDir() const { return root_ + "/run2/velmora-bus"; }
+    // The bus of a third Tandrel, in a third session.
+    std::string ThirdBusDir() const { return root_ + "/run3/velmora-bus"; }
     std::string TandrelIni() const { return TandrelDir() + "/Tandrel.ini"; }
 
     // The board emulator with these arguments after the program name; the
@@ -65,6 +70,8 @@ public:
     // A second Tandrel from the same program folder, as StartTandrel, on
     // SecondBusDir.
     bool StartSecondTandrel(const std::string& layout, const std::string& tracePath);
+    // A third, as the second, on ThirdBusDir.
+    bool StartThirdTandrel(const std::string& layout, const std::string& tracePath);
     // Velmora with COM1 on `pty` and its sampling switch pressed at start;
     // with no `pty`, without a port.
     bool StartVelmora(const std::string& pty);
@@ -127,6 +134,7 @@ public:
     ChildProcess emulator;
     ChildProcess tandrel;
     ChildProcess secondTandrel;
+    ChildProcess thirdTandrel;
     ChildProcess velmora;
     ChildProcess secondVelmora;
 
@@ -138,6 +146,9 @@ private:
     bool Start(ChildProcess& child, const std::string& name, std::vector<std::string> argv,
                const std::vector<std::string>& env, const std::string& workDir);
     bool StartVelmora(ChildProcess& child, const std::string& name, const std::string& pty);
+    // A Tandrel from the program folder with XDG_RUNTIME_DIR `runDir`.
+    bool StartTandrel(ChildProcess& child, const std::string& name, const std::string& runDir,
+                      const std::string& layout, const std::string& tracePath);
     std::vector<std::string> Environment(const std::vector<std::string>& extra) const;
 
     BuiltPrograms programs_;

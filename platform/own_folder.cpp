@@ -1,11 +1,12 @@
 #include "platform/own_folder.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/ownership.h"
 
 namespace velmora {
 
@@ -17,13 +18,6 @@ OwnFolderCheck Fault(OwnFolderFault fault, uint32_t number = 0, int systemError 
 }
 
 OwnFolderCheck FaultWithErrno(OwnFolderFault fault) { return Fault(fault, 0, errno); }
-
-std::string Octal(uint32_t mode)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0%03o", static_cast<unsigned>(mode & 0777));
-    return text;
-}
 
 }  // namespace
 
@@ -42,8 +36,9 @@ OwnFolderCheck CheckOwnFolder(const std::string& dir)
     ::close(fd);
     errno = saved;
     if (!examined) return FaultWithErrno(OwnFolderFault::kCannotExamine);
-    if (st.st_uid != ::geteuid()) return Fault(OwnFolderFault::kOfAnotherUser, st.st_uid);
-    if ((st.st_mode & 077) != 0) return Fault(OwnFolderFault::kOpenToOthers, st.st_mode & 0777);
+    const Ownership owned = JudgeOwnership(st);
+    if (owned.fault == OwnershipFault::kOfAnotherUser) return Fault(OwnFolderFault::kOfAnotherUser, owned.number);
+    if (owned.fault == OwnershipFault::kOpenToOthers) return Fault(OwnFolderFault::kOpenToOthers, owned.number);
     if ((st.st_mode & 0700) != 0700) return Fault(OwnFolderFault::kMode, st.st_mode & 0777);
     return {};
 }
@@ -65,12 +60,12 @@ std::string OwnFolderFaultText(const OwnFolderCheck& check, const std::string& w
     case OwnFolderFault::kCannotOpen: text = "cannot open " + what; break;
     case OwnFolderFault::kCannotExamine: text = "cannot examine " + what; break;
     case OwnFolderFault::kOfAnotherUser:
-        text = what + " belongs to another user (uid " + std::to_string(check.number) + ")";
+        text = OwnershipFaultText({OwnershipFault::kOfAnotherUser, check.number}, what);
         break;
     case OwnFolderFault::kOpenToOthers:
-        text = what + " is open to other users (mode " + Octal(check.number) + ")";
+        text = OwnershipFaultText({OwnershipFault::kOpenToOthers, check.number}, what);
         break;
-    case OwnFolderFault::kMode: text = what + " has mode " + Octal(check.number) + ", not 0700"; break;
+    case OwnFolderFault::kMode: text = what + " has mode " + ModeText(check.number) + ", not 0700"; break;
     }
     if (check.systemError != 0) text += std::string(": ") + std::strerror(check.systemError);
     return text;

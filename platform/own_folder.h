@@ -1,7 +1,7 @@
 // A folder only this user may use: a real folder (never a link in its
-// place), owned by our effective user, of mode 0700. Anything else there may
-// be another user's trap, so what lives in it is not trusted. The message bus
-// keeps its sockets in such a folder, and Velmora its run locks.
+// place), this user's own (ownership.h), of mode 0700. Anything else there
+// may be another user's trap, so what lives in it is not trusted. The message
+// bus keeps its sockets in such a folder, and the run locks live in them.
 #pragma once
 
 #include <cstdint>

@@ -1,23 +1,38 @@
 #include "run_lock.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <utility>
 
 #include "platform/own_folder.h"
+#include "platform/ownership.h"
 
 namespace velmora {
 
 namespace {
 
+using std::chrono::milliseconds;
+using TimePoint = std::chrono::steady_clock::time_point;
+
 constexpr int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// How often a lock another run holds is tried again while it is waited for.
+constexpr milliseconds kRetryPause{2};
+
+class SteadyClock : public LockWaitClock {
+public:
+    TimePoint Now() override { return std::chrono::steady_clock::now(); }
+    void Pause(milliseconds pause) override { std::this_thread::sleep_for(pause); }
+};
 
 // The lock file opened for reading (all flock needs); made when missing.
 int OpenLockFile(const std::string& path)
@@ -31,24 +46,84 @@ int OpenLockFile(const std::string& path)
     return -1;
 }
 
-std::string Octal(mode_t mode)
+// flock without blocking; with a clock, tried again after each pause until
+// `deadline`, the last try at the deadline itself. False with errno set.
+bool LockOpenFile(int fd, LockWaitClock* clock, TimePoint deadline)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "0%03o", static_cast<unsigned>(mode & 0777));
-    return text;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK || !clock) return false;
+        const auto left = deadline - clock->Now();
+        if (left <= TimePoint::duration::zero()) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        clock->Pause(std::min(kRetryPause, std::chrono::ceil<milliseconds>(left)));
+    }
 }
 
-// The name of the program folder's lock in a lock folder.
-bool FolderLockName(const std::string& folder, std::string* name, std::string* reason)
+// "<device>-<inode>" of a folder, so that two spellings of one folder give one name.
+bool FolderIdentity(const std::string& folder, std::string* id, std::string* reason)
 {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) {
         *reason = "cannot examine " + folder + ": " + std::strerror(errno);
         return false;
     }
-    *name = "folder-" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
-            std::to_string(static_cast<unsigned long long>(st.st_ino));
+    *id = std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
+          std::to_string(static_cast<unsigned long long>(st.st_ino));
     return true;
+}
+
+std::string FolderOf(const std::string& file)
+{
+    const size_t slash = file.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+std::string NameOf(const std::string& file)
+{
+    const size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
+}
+
+// The lock of a file in a lock folder. A name too long for one (a file
+// name is at most NAME_MAX bytes) gives way to a hash of it: two files that
+// met in one lock would only take turns.
+std::string FileLockName(const std::string& folderId, const std::string& name)
+{
+    const std::string lock = "file-" + folderId + "-" + name;
+    if (lock.size() <= NAME_MAX) return lock;
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const unsigned char c : name) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return "file-" + folderId + "-" + hex;
+}
+
+// `name` in each of `lockDirs` that is this user's own folder (made when
+// missing); why each other one is not used.
+void InLockDirs(const std::string& name, const std::vector<std::string>& lockDirs, std::vector<std::string>* places,
+                std::vector<std::string>* reasons)
+{
+    for (const std::string& dir : lockDirs) {
+        const OwnFolderCheck check = PrepareOwnFolder(dir);
+        if (check.Ok()) {
+            places->push_back(dir + "/" + name);
+        } else {
+            reasons->push_back(OwnFolderFaultText(check, "the lock folder " + dir));
+        }
+    }
 }
 
 }  // namespace
@@ -62,12 +137,22 @@ std::vector<std::string> RunLockDirectories()
     return dirs;
 }
 
-RunLock RunLock::Take(const std::string& path)
+LockWaitClock& SteadyLockWaitClock()
+{
+    static SteadyClock clock;
+    return clock;
+}
+
+RunLock RunLock::Take(const std::string& path) { return Take(path, nullptr, {}); }
+
+RunLock RunLock::Take(const std::string& path, LockWaitClock* clock, TimePoint deadline)
 {
     RunLock lock;
     // A lock file is removed by the run that held it as it ends: one locked
-    // after that is no longer the one at `path`, and is taken again.
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    // after that is no longer the one at `path`, and is taken again. A run
+    // that waits meets that after each other run's turn, so it tries again
+    // for as long as it waits.
+    for (int attempt = 0; attempt < 4 || (clock && clock->Now() < deadline); ++attempt) {
         const int fd = OpenLockFile(path);
         if (fd < 0) {
             lock.reason_ = "cannot open " + path + ": " + std::strerror(errno);
@@ -75,19 +160,19 @@ RunLock RunLock::Take(const std::string& path)
         }
         struct stat st {};
         struct stat now {};
+        Ownership owned;
         if (::fstat(fd, &st) != 0) {
             lock.reason_ = "cannot examine " + path + ": " + std::strerror(errno);
         } else if (!S_ISREG(st.st_mode)) {
             lock.reason_ = path + ": not a regular file";
-        } else if (st.st_uid != ::geteuid()) {
-            lock.reason_ = path + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
-        } else if ((st.st_mode & 077) != 0) {
+        } else if (owned = JudgeOwnership(st); !owned.Ok()) {
             // Another account may have it open and hold it. Once the user
             // removes it, the next run makes it again closed to others.
-            lock.reason_ = path + " is open to other users (mode " + Octal(st.st_mode) + ")";
-        } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            lock.reason_ = OwnershipFaultText(owned, path);
+        } else if (!LockOpenFile(fd, clock, deadline)) {
             if (errno == EWOULDBLOCK) {
                 lock.state_ = RunLockState::TakenByAnother;
+                lock.reason_ = path + " is held by another run";
             } else {
                 lock.reason_ = "cannot lock " + path + ": " + std::strerror(errno);
             }
@@ -109,32 +194,49 @@ RunLock RunLock::Take(const std::string& path)
 RunLock RunLock::TakeFolder(const std::string& folder, const std::vector<std::string>& lockDirs,
                             const std::string& besideName)
 {
-    RunLock lock;
     std::vector<std::string> places;
     std::vector<std::string> reasons;
-    std::string name, why;
-    if (FolderLockName(folder, &name, &why)) {
-        for (const std::string& dir : lockDirs) {
-            const OwnFolderCheck check = PrepareOwnFolder(dir);
-            if (check.Ok()) {
-                places.push_back(dir + "/" + name);
-            } else {
-                reasons.push_back(OwnFolderFaultText(check, "the lock folder " + dir));
-            }
-        }
+    std::string id, why;
+    if (FolderIdentity(folder, &id, &why)) {
+        InLockDirs("folder-" + id, lockDirs, &places, &reasons);
     } else {
         reasons.push_back(why);
     }
-    places.push_back(folder + (folder.empty() || folder.back() == '/' ? "" : "/") + besideName);
+    places.push_back(InFolder(folder, besideName));
+    return TakeAll(places, std::move(reasons), nullptr, {});
+}
 
+RunLock RunLock::TakeFile(const std::string& file, const std::vector<std::string>& lockDirs,
+                          std::chrono::milliseconds wait, LockWaitClock& clock)
+{
+    const TimePoint deadline = clock.Now() + wait;
+    const std::string folder = FolderOf(file);
+    const std::string name = NameOf(file);
+    std::vector<std::string> places;
+    std::vector<std::string> reasons;
+    std::string id, why;
+    if (FolderIdentity(folder, &id, &why)) {
+        InLockDirs(FileLockName(id, name), lockDirs, &places, &reasons);
+    } else {
+        reasons.push_back(why);
+    }
+    places.push_back(InFolder(folder, "." + name + ".lock"));
+    return TakeAll(places, std::move(reasons), &clock, deadline);
+}
+
+RunLock RunLock::TakeAll(const std::vector<std::string>& places, std::vector<std::string> reasons,
+                         LockWaitClock* clock, TimePoint deadline)
+{
+    RunLock lock;
     // In one order for every run, stopping at the first place another run
-    // holds: two runs never each find the other first.
+    // holds: two runs never each find the other first, nor wait for each
+    // other.
     for (const std::string& place : places) {
-        RunLock one = Take(place);
+        RunLock one = Take(place, clock, deadline);
         if (one.state_ == RunLockState::TakenByAnother) {
             lock.Release();
             lock.state_ = RunLockState::TakenByAnother;
-            lock.reason_.clear();
+            lock.reason_ = std::move(one.reason_);
             return lock;
         }
         if (one.state_ == RunLockState::Held) {

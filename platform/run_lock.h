@@ -3,11 +3,12 @@
 // when it goes. The kernel drops them when the process ends however it ends
 // (a crash, kill -9), so a lock is never left behind (an empty file may be).
 //
-// Only a lock file of this user's own, closed to other users, is used: a
-// file another account can open is one it could hold, and a lock held by
-// another user is not a run of ours.
+// Only a lock file of this user's own (ownership.h) is used: a file
+// another account can open is one it could hold, and a lock held by another
+// user is not a run of ours.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,18 @@ enum class RunLockState {
 // /tmp/velmora-lock-<uid> (a run started without XDG_RUNTIME_DIR meets the
 // others there).
 std::vector<std::string> RunLockDirectories();
+
+// The time a lock held by another run is waited for on: tests give a clock of
+// their own, so that a wait is seen to its end without taking that long.
+class LockWaitClock {
+public:
+    virtual ~LockWaitClock() = default;
+    virtual std::chrono::steady_clock::time_point Now() = 0;
+    // The pause between two tries.
+    virtual void Pause(std::chrono::milliseconds pause) = 0;
+};
+// The system's steady clock, pausing for real.
+LockWaitClock& SteadyLockWaitClock();
 
 class RunLock {
 public:
@@ -42,6 +55,16 @@ public:
     // Unavailable when no place can be used, `Reason` saying why for each.
     static RunLock TakeFolder(const std::string& folder, const std::vector<std::string>& lockDirs,
                               const std::string& besideName);
+    // The lock of one file that runs take in turn for a read-modify-write of
+    // it, in the same places: a file named after the device and inode of the
+    // file's folder and the file's name in each of `lockDirs`, then "." and
+    // the name and ".lock" beside the file. A place another run holds is
+    // waited for until `wait` has passed on `clock`, a try at its very end
+    // included. Held when every usable place is ours and at least one is;
+    // TakenByAnother (nothing held, `Reason` naming the place) when another
+    // run held one through the wait; Unavailable when no place can be used.
+    static RunLock TakeFile(const std::string& file, const std::vector<std::string>& lockDirs,
+                            std::chrono::milliseconds wait, LockWaitClock& clock = SteadyLockWaitClock());
     ~RunLock();
     RunLock(RunLock&& other) noexcept;
     RunLock& operator=(RunLock&& other) noexcept;
@@ -52,6 +75,12 @@ public:
     const std::string& Reason() const { return reason_; }
 
 private:
+    // Take, waiting for another run's hold until `deadline` on `clock` when
+    // a clock is given.
+    static RunLock Take(const std::string& path, LockWaitClock* clock, std::chrono::steady_clock::time_point deadline);
+    // The places in order, and why each place left out cannot be used.
+    static RunLock TakeAll(const std::vector<std::string>& places, std::vector<std::string> reasons,
+                           LockWaitClock* clock, std::chrono::steady_clock::time_point deadline);
     void Release();
 
     struct Lock {

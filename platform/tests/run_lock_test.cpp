@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "platform/run_lock.h"
 #include "platform/tests/child_process.h"
+#include "platform/tests/fake_lock_clock.h"
 #include "platform/tests/flock_holder.h"
 #include "platform/tests/scratch_folder.h"
 
@@ -230,6 +232,102 @@ TEST_F(FolderLockTest, UntrustedLockFoldersAreNotUsedAndNoPlaceAtAllIsSaid)
                              "run/open is open to other users (mode 0755)", "program/.velmora-lock: Permission denied"})
         EXPECT_NE(reason->find(said), std::string::npos) << said << " in: " << *reason;
     EXPECT_TRUE(fs::is_empty(scratch.File("home"))) << "a lock was made through the link";
+}
+
+// The lock of one file that runs take in turn for its read-modify-write, as
+// nobody: in the user's lock folders under a name of the file's folder and
+// the file's name, and beside the file, another run's hold waited for until
+// the wait given has passed.
+class FileLockTest : public FolderLockTest {
+protected:
+    const std::string file = program + "/Tandrel.ini";
+};
+
+TEST_F(FileLockTest, RunsOfOneFileMeetWhereverTheyLockAndOtherFilesAreNotHeldUp)
+{
+    fs::create_symlink(program, scratch.File("home/program"));
+    const std::string longName = program + "/" + std::string(250, 'n');
+    EXPECT_EQ(RunAsNobody([&]() -> std::string {
+                  // The program folder is the administrator's: no lock beside the file.
+                  std::optional<RunLock> first = RunLock::TakeFile(file, {lockDir, tmpDir}, 0ms);
+                  if (first->State() != RunLockState::Held) return "the first has no lock: " + first->Reason();
+                  // Another session (no runtime folder) by another spelling of the folder.
+                  const RunLock second = RunLock::TakeFile(scratch.File("home/program/Tandrel.ini"), {tmpDir}, 0ms);
+                  if (second.State() != RunLockState::TakenByAnother) return "the second did not meet the first";
+                  if (second.Reason().find(tmpDir + "/") != 0 || second.Reason().find("is held by another run") == std::string::npos)
+                      return "reason: " + second.Reason();
+                  if (RunLock::TakeFile(program + "/Other.ini", {tmpDir}, 0ms).State() != RunLockState::Held)
+                      return "another file in the folder was held up";
+                  const RunLock longFirst = RunLock::TakeFile(longName, {tmpDir}, 0ms);
+                  if (longFirst.State() != RunLockState::Held) return "a long name has no lock: " + longFirst.Reason();
+                  if (RunLock::TakeFile(longName, {tmpDir}, 0ms).State() != RunLockState::TakenByAnother)
+                      return "runs of a long name did not meet";
+                  first.reset();
+                  if (RunLock::TakeFile(file, {tmpDir}, 0ms).State() != RunLockState::Held) return "not free once gone";
+                  return "";
+              }),
+              "");
+    EXPECT_TRUE(fs::is_empty(tmpDir)) << "a lock file was left behind";
+    EXPECT_TRUE(fs::is_empty(lockDir)) << "a lock file was left behind";
+}
+
+TEST_F(FileLockTest, AHeldLockIsWaitedForToTheEndOfTheWaitAndNoLonger)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::chrono::milliseconds> releasedAt;  // none: never
+        RunLockState state;
+        std::chrono::milliseconds waited;
+    };
+    const Case cases[] = {
+        {"never let go", std::nullopt, RunLockState::TakenByAnother, 500ms},
+        {"let go at the wait's very end", 500ms, RunLockState::Held, 500ms},
+        {"let go early", 100ms, RunLockState::Held, 100ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunAsNobody([&]() -> std::string {
+                      std::optional<RunLock> other = RunLock::TakeFile(file, {lockDir}, 0ms);
+                      if (other->State() != RunLockState::Held) return "no first lock: " + other->Reason();
+                      FakeLockClock clock;
+                      clock.onPause = [&](std::chrono::milliseconds elapsed) {
+                          if (c.releasedAt && elapsed >= *c.releasedAt) other.reset();
+                      };
+                      const RunLock lock = RunLock::TakeFile(file, {lockDir}, 500ms, clock);
+                      if (lock.State() != c.state) return "state " + std::to_string(static_cast<int>(lock.State()));
+                      if (clock.elapsed != c.waited) return "waited " + std::to_string(clock.elapsed.count()) + " ms";
+                      return "";
+                  }),
+                  "");
+    }
+}
+
+// The program folder shared and sticky, another account's lock file beside
+// the file, open to all and held: runs of ours still meet in their lock
+// folders; with none of those usable there is no lock, and the reason says
+// whose file is in the way.
+TEST_F(FileLockTest, AnotherUsersFileBesideTheFileIsNoObstacle)
+{
+    ASSERT_EQ(::chmod(program.c_str(), 01777), 0);
+    const std::string beside = program + "/.Tandrel.ini.lock";
+    std::ofstream(beside) << "";
+    ASSERT_EQ(::chown(beside.c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(beside.c_str(), 0666), 0);
+    const FlockHolder holder(kOtherUser, beside);
+    ASSERT_TRUE(holder.Holds());
+    EXPECT_EQ(RunAsNobody([&]() -> std::string {
+                  const auto start = std::chrono::steady_clock::now();
+                  const RunLock first = RunLock::TakeFile(file, {lockDir, tmpDir}, 10s);
+                  if (first.State() != RunLockState::Held) return "the first has no lock: " + first.Reason();
+                  if (RunLock::TakeFile(file, {tmpDir}, 0ms).State() != RunLockState::TakenByAnother)
+                      return "the second did not meet the first";
+                  const RunLock none = RunLock::TakeFile(file, {}, 10s);
+                  if (std::chrono::steady_clock::now() - start > 5s) return "it waited on the other account's lock";
+                  if (none.State() != RunLockState::Unavailable) return "a lock without a lock folder";
+                  if (none.Reason() != beside + " belongs to another user (uid 4242)") return "reason: " + none.Reason();
+                  return "";
+              }),
+              "");
 }
 
 }  // namespace

@@ -1,12 +1,6 @@
 #include "tester/core/pass_counter.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <thread>
+#include <chrono>
 
 #include "platform/ini_file.h"
 
@@ -17,62 +11,15 @@ namespace {
 constexpr const char* kSection = "Total";
 constexpr const char* kKey = "TestCount";
 
-// Held for one read-modify-write of the counter file. Only this user's own
-// regular file serves: a link is not followed, and a FIFO, a folder or a file
-// of another user (who could hold it to stall our saves) is no lock. Without
-// one the save goes ahead unlocked; the lock must never cost the count.
-class CounterLock {
-public:
-    CounterLock(const std::string& iniPath, std::chrono::milliseconds wait)
-    {
-        fd_ = ::open(CounterLockPath(iniPath).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-        if (fd_ < 0) return;
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-            Release();
-            return;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + wait;
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-                Release();
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    ~CounterLock() { Release(); }
-    CounterLock(const CounterLock&) = delete;
-    CounterLock& operator=(const CounterLock&) = delete;
+// How long a save waits for another tester's save to end: long enough for a
+// save on a slow disk, short enough that a save on a quit signal has ended
+// before a session's SIGKILL (a few seconds after its SIGTERM) and before a
+// second signal 3 s after the first takes the window thread for stuck.
+constexpr std::chrono::milliseconds kCounterLockWait{2000};
 
-private:
-    void Release()
-    {
-        if (fd_ >= 0) ::close(fd_);  // drops the lock
-        fd_ = -1;
-    }
-
-    int fd_ = -1;
-};
-
-bool Fail(const std::string& iniPath, std::string* error)
+CounterSave Failed(const std::string& iniPath, std::string lockProblem = {})
 {
-    if (error) *error = "Unable to write to " + iniPath;
-    return false;
-}
-
-// Loads the file for a rewrite; false when it exists but cannot be read, as
-// rewriting it would lose what it holds.
-bool LoadForRewrite(IniFile& ini, const std::string& iniPath)
-{
-    return ini.Load(iniPath) != IniFile::LoadResult::Unreadable;
-}
-
-bool Write(IniFile& ini, const std::string& iniPath, int32_t count, std::string* error)
-{
-    std::string why;
-    if (!ini.WriteInteger(kSection, kKey, count, &why) || !ini.Save(iniPath, &why)) return Fail(iniPath, error);
-    return true;
+    return {false, "Unable to write to " + iniPath, std::move(lockProblem)};
 }
 
 }  // namespace
@@ -86,13 +33,6 @@ std::string CounterIniPath(const std::string& programPath)
     return programPath + ".ini";
 }
 
-std::string CounterLockPath(const std::string& iniPath)
-{
-    const size_t slash = iniPath.find_last_of('/');
-    const size_t name = slash == std::string::npos ? 0 : slash + 1;
-    return iniPath.substr(0, name) + "." + iniPath.substr(name) + ".lock";
-}
-
 int32_t LoadTestCount(const std::string& iniPath)
 {
     IniFile ini;
@@ -100,27 +40,39 @@ int32_t LoadTestCount(const std::string& iniPath)
     return ini.ReadInteger(kSection, kKey, 0);
 }
 
-bool SaveTestCount(const std::string& iniPath, int32_t count, std::string* error)
+CounterSave SaveTestCount(const std::string& iniPath, int32_t count, SavedTestCount& saved)
 {
-    IniFile ini;
-    if (!LoadForRewrite(ini, iniPath)) return Fail(iniPath, error);
-    return Write(ini, iniPath, count, error);
+    return SaveTestCount(iniPath, count, saved, RunLockDirectories(), SteadyLockWaitClock());
 }
 
-bool SaveTestCount(const std::string& iniPath, int32_t count, SavedTestCount& saved, std::string* error,
-                   std::chrono::milliseconds lockWait)
+CounterSave SaveTestCount(const std::string& iniPath, int32_t count, SavedTestCount& saved,
+                          const std::vector<std::string>& lockDirs, LockWaitClock& clock)
 {
-    const CounterLock lock(iniPath, lockWait);
+    const RunLock lock = RunLock::TakeFile(iniPath, lockDirs, kCounterLockWait, clock);
+    // Written without the other's turn, our sum could be lost to theirs: the
+    // passes wait for the next save instead.
+    if (lock.State() == RunLockState::TakenByAnother)
+        return Failed(iniPath, lock.Reason() + " for longer than a save waits (" +
+                                   std::to_string(kCounterLockWait.count()) + " ms)");
+    // Unreadable: rewriting it would lose what it holds.
     IniFile ini;
-    if (!LoadForRewrite(ini, iniPath)) return Fail(iniPath, error);
+    if (ini.Load(iniPath) == IniFile::LoadResult::Unreadable) return Failed(iniPath);
     int32_t total = count;
     if (!saved.restarted) {
         const uint32_t added = static_cast<uint32_t>(count) - static_cast<uint32_t>(saved.count);
         total = static_cast<int32_t>(static_cast<uint32_t>(ini.ReadInteger(kSection, kKey, 0)) + added);
     }
-    if (!Write(ini, iniPath, total, error)) return false;
+    std::string why;
+    if (!ini.WriteInteger(kSection, kKey, total, &why) || !ini.Save(iniPath, &why)) return Failed(iniPath);
     saved = {count, false};
-    return true;
+    CounterSave done;
+    done.written = true;
+    // Without any place for the lock the count is still written; the lock
+    // must never cost it.
+    if (lock.State() == RunLockState::Unavailable)
+        done.lockProblem = "saved without a lock, so another Tandrel saving at the same moment may lose passes (" +
+                           lock.Reason() + ")";
+    return done;
 }
 
 }  // namespace velmora

@@ -84,6 +84,8 @@ public:
     int64_t WMCopyData(const BusFrame& frame);
     void SpeedButton4Click();  // retest
     void SpeedButton2Click();  // counter to 0
+    // The counter at a tenth pass, a reset and the window's end: a failure in
+    // a box, what kept the save from its turn on stderr.
     void SaveTestCount();
     // The counter at the end of a run on a quit signal: written once now, a
     // failure said through ReportToStderr rather than in a box (no one may be
@@ -200,6 +202,8 @@ private:
     bool countSavedOnQuit_ = false;
     // What the ini file has of this run's count; a save adds only the passes since.
     SavedTestCount savedCount_;
+    void SayLockProblem(const CounterSave& save);
+    std::string lockProblemSaid_;  // the last line SayLockProblem wrote
 };
 
 }  // namespace velmora

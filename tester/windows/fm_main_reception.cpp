@@ -47,17 +47,33 @@ void TfmMain::SpeedButton2Click()
 {
     FTestCount = 0;
     Edit1->setText(QStringLiteral("0"));
-    // The next save writes this run's count as it is, not added to the file's.
+    // A reset of the stored count at this moment: written now, under the
+    // lock, so every pass counted after it by any tester is added to it. One
+    // that cannot be written waits, and the next save writes this run's count
+    // as it is.
     savedCount_.restarted = true;
+    SaveTestCount();
 }
 
 void TfmMain::SaveTestCount()
 {
-    std::string error;
+    const CounterSave save = velmora::SaveTestCount(services_.iniPath, FTestCount, savedCount_);
     // The pass goes on after a failed write: the count stays in memory and is
     // written at the next tenth pass or at exit.
-    if (!velmora::SaveTestCount(services_.iniPath, FTestCount, savedCount_, &error))
-        ShowErrorBox(QString::fromStdString(error));
+    SayLockProblem(save);
+    if (!save.written) ShowErrorBox(QString::fromStdString(save.error));
+}
+
+void TfmMain::SayLockProblem(const CounterSave& save)
+{
+    if (save.lockProblem.empty() || !ReportToStderr) return;
+    const std::string line = "the pass counter " + services_.iniPath +
+                             (save.written ? " was " + save.lockProblem
+                                           : " was not written, its passes kept for the next save: " + save.lockProblem);
+    // Once a run: a lasting cause would say it again on every tenth pass.
+    if (line == lockProblemSaid_) return;
+    lockProblemSaid_ = line;
+    ReportToStderr(line);
 }
 
 void TfmMain::ShowErrorBox(const QString& text)
@@ -75,9 +91,13 @@ void TfmMain::ShowErrorBox(const QString& text)
 bool TfmMain::SaveTestCountOnQuit()
 {
     countSavedOnQuit_ = true;
-    std::string error;
-    if (velmora::SaveTestCount(services_.iniPath, FTestCount, savedCount_, &error)) return true;
-    if (ReportToStderr) ReportToStderr(error);
+    const CounterSave save = velmora::SaveTestCount(services_.iniPath, FTestCount, savedCount_);
+    if (save.written) {
+        if (ReportToStderr && !save.lockProblem.empty())
+            ReportToStderr("the pass counter " + services_.iniPath + " was " + save.lockProblem);
+        return true;
+    }
+    if (ReportToStderr) ReportToStderr(save.error + (save.lockProblem.empty() ? "" : ": " + save.lockProblem));
     return false;
 }
 

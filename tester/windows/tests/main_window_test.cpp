@@ -432,11 +432,31 @@ TEST_F(TandrelWindow, OneKeyLayoutCountsAndEveryTenthPassIsWritten)
     SendCode("NEC", 0, 8);
     EXPECT_EQ(main->StatusBar1Panels[3]->text(), "");
 
+    // "清除" writes 0 at once; a pass after it is added to that.
     main->SpeedButton2Click();
     EXPECT_EQ(main->Edit1->text(), "0");
-    EXPECT_EQ(LoadTestCount(services.iniPath), 10);  // reset lives in memory until exit
-    windows.reset();
     EXPECT_EQ(LoadTestCount(services.iniPath), 0);
+    clock.now += 400;
+    SendCode("NEC", 0, 7);
+    ASSERT_EQ(main->FTestCount, 1);
+    windows.reset();
+    EXPECT_EQ(LoadTestCount(services.iniPath), 1);
+}
+
+// A reset that cannot be written says so in a box and stays for the next
+// save, which writes the run's own count.
+TEST_F(TandrelWindow, AResetThatCannotBeWrittenIsShownAndWaitsForTheNextSave)
+{
+    const std::string missing = (dir / "missing" / "Tandrel.ini").string();
+    services.iniPath = missing;
+    main->FTestCount = 12;
+    main->SpeedButton2Click();
+    EXPECT_EQ(prompts.errors, QStringList{QString::fromStdString("Unable to write to " + missing)});
+    services.iniPath = (dir / "Tandrel.ini").string();
+    std::ofstream(services.iniPath, std::ios::binary) << "[Total]\r\nTestCount=50\r\n";
+    main->FTestCount = 3;
+    windows.reset();
+    EXPECT_EQ(LoadTestCount(services.iniPath), 3);
 }
 
 // On a quit signal the counter is written once, at once; one that cannot be
