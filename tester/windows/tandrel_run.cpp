@@ -19,9 +19,9 @@ namespace velmora {
 int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
 {
     // Past a file-size limit a save fails and says so; the process stays.
-    IgnoreFileSizeSignal();
+    CatchFileSizeSignal();
     // stderr into a pipe whose reader went: a line there fails, the run goes on.
-    IgnoreBrokenPipeSignal();
+    CatchBrokenPipeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
 

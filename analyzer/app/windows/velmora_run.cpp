@@ -18,9 +18,9 @@ namespace velmora {
 int RunVelmora(int& argc, char** argv, const std::function<void(TfmMain&)>& whenShown)
 {
     // Past a file-size limit a save fails and says so; the process stays.
-    IgnoreFileSizeSignal();
+    CatchFileSizeSignal();
     // stderr into a pipe whose reader went: a line there fails, the run goes on.
-    IgnoreBrokenPipeSignal();
+    CatchBrokenPipeSignal();
     QApplication app(argc, argv);
     app.setApplicationName(ProductCaption());
     InstallHintTiming(app);
