@@ -10,17 +10,22 @@
 #include "analyzer/app/windows/hint_timing.h"
 #include "analyzer/app/windows/window_services.h"
 #include "platform/atomic_file.h"
+#include "platform/stderr_lines.h"
 #include "platform/write_signals.h"
+#include "platform/qt/qt_messages.h"
 #include "platform/qt/quit_signals.h"
 
 namespace velmora {
 
 int RunVelmora(int& argc, char** argv, const std::function<void(TfmMain&)>& whenShown)
 {
+    // A reader of stderr that stops reading holds up no line of ours or Qt's.
+    KeepStderrFromWaiting();
     // Past a file-size limit a save fails and says so; the process stays.
     CatchFileSizeSignal();
     // stderr into a pipe whose reader went: a line there fails, the run goes on.
     CatchBrokenPipeSignal();
+    SendQtMessagesToStderr();
     QApplication app(argc, argv);
     app.setApplicationName(ProductCaption());
     InstallHintTiming(app);
