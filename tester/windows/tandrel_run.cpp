@@ -62,6 +62,8 @@ int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
     // on the bus, so a window others can see always closes so.
     TesterQuit quit(*windows.fmMain, [](int status) { QCoreApplication::exit(status); });
     QuitSignals quitSignals([&] { QTimer::singleShot(0, windows.fmMain.get(), [&] { quit.OnSignal(); }); });
+    // The display gone: the counter as on a signal, then the process ends.
+    DisplayGoneClose displayGone([&] { return quit.OnDisplayGone(); });
     const BusListenResult bus = windows.fmMain->StartListening();
     if (bus.status != BusListenStatus::kListening) {
         // It runs, but the analyzer's codes go elsewhere or nowhere; the

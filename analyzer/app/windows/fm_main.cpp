@@ -461,6 +461,15 @@ bool TfmMain::CloseOnSignal()
     return saved;
 }
 
+bool TfmMain::CloseOnDisplayGone()
+{
+    // The controls are read, never drawn: they live on without the display.
+    const bool saved = FormClose(CloseReport::StandardError);
+    closedOnSignal_ = true;
+    folderLock_ = RunLock();
+    return saved;
+}
+
 bool TfmMain::ReportCloseFailures(const std::vector<UnsavedFile>& failed, size_t settingsFailures,
                                   CloseReport report)
 {

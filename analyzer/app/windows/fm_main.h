@@ -105,6 +105,10 @@ public:
     // SIGTERM / SIGINT: FormClose(StandardError), then the window closes
     // whatever failed. False when a file was not written.
     bool CloseOnSignal();
+    // The display gone: what CloseOnSignal writes and says, without a call
+    // to the display, and the folder's lock files removed, since the process
+    // then ends without unwinding. False when a file was not written.
+    bool CloseOnDisplayGone();
     // One line of what a close on a signal could not write, or why the run
     // has no lock on its folder; by default "Velmora: <line>" on standard error.
     std::function<void(const std::string&)> ReportToStderr = [](const std::string& line) {

@@ -61,6 +61,15 @@ int RunVelmora(int& argc, char** argv, const std::function<void(TfmMain&)>& when
                 QCoreApplication::exit(quitStatus);
             });
         });
+        // The display gone is the session's end too: the same files, once,
+        // then the process ends, with no window left to hide.
+        DisplayGoneClose displayGone([&] {
+            if (!quitting) {
+                quitting = true;
+                quitStatus = main.CloseOnDisplayGone() ? 0 : 1;
+            }
+            return quitStatus;
+        });
         // Captures other programs send; a window that cannot receive them says so.
         main.ListenForCaptures();
         main.show();
