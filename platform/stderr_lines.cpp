@@ -46,8 +46,19 @@ bool CanWait(const struct stat& st)
 
 void KeepStderrFromWaiting()
 {
+    if (gGiven >= 0) return;
+    // Started with 0, 1 or 2 closed (`2>&-`): the next file opened would
+    // take the number, and every line for stderr would go into it.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
     struct stat given {};
-    if (gGiven >= 0 || ::fstat(STDERR_FILENO, &given) != 0) return;
+    if (::fstat(STDERR_FILENO, &given) != 0) return;
     if (S_ISSOCK(given.st_mode)) {
         gStderr = Stderr::kSocket;
         return;

@@ -20,7 +20,9 @@
 
 namespace velmora {
 
-// Once, at start, before any thread is started.
+// Once, at start, before any thread is started. Also gives a standard
+// descriptor the program was started without /dev/null, so no file it opens
+// takes that number.
 void KeepStderrFromWaiting();
 
 // Writes `text` to fd 2 without waiting: whole, or not at all when there is

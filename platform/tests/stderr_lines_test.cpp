@@ -149,5 +149,27 @@ TEST(StderrLines, ALineWithRoomArrivesWhole)
     }
 }
 
+// Started with stderr closed (`2>&-`, stdout too): the next file opened must
+// not take fd 2, where every line for stderr would go into it.
+TEST(StderrLines, AClosedStderrIsNotTakenByTheNextFile)
+{
+    ScratchFolder folder("velmora-stderr", 0700);
+    const std::string file = folder.Path() + "/store";
+    const pid_t pid = ForkChild([&] {
+        ::close(STDOUT_FILENO);
+        ::close(STDERR_FILENO);
+        KeepStderrFromWaiting();
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd <= STDERR_FILENO) return 1;
+        StderrLine("Velmora", "a line for stderr");
+        return 0;
+    });
+    ASSERT_GE(pid, 0);
+    EXPECT_EQ(WaitChild(pid, std::chrono::seconds(30)), std::optional<int>(0)) << "1: the file took a standard number";
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 0) << "the line went into the file";
+}
+
 }  // namespace
 }  // namespace velmora
