@@ -149,6 +149,14 @@ bool XDisplay::Stop() const
     return !name_.empty() && server_.Signal(SIGSTOP);
 }
 
+bool XDisplay::End()
+{
+    windowManager_.Kill();
+    if (name_.empty() || !server_.Signal(SIGTERM)) return false;
+    server_.Signal(SIGCONT);
+    return server_.Wait(kProgramWait).has_value();
+}
+
 std::string XWindowPlace::Text() const
 {
     std::ostringstream text;

@@ -43,6 +43,10 @@ public:
     // of its life: a client that waits for a reply, or whose requests fill
     // the socket, then waits in its X call.
     bool Stop() const;
+    // The server ends (SIGTERM) as at a logout that ends it before its
+    // clients, or as one that dies: every client's connection breaks. True
+    // once it has ended.
+    bool End();
 
 private:
     ChildProcess server_;

@@ -19,8 +19,8 @@ void CatchWithoutAction(int signal)
 
 }  // namespace
 
-void IgnoreBrokenPipeSignal() { CatchWithoutAction(SIGPIPE); }
+void CatchBrokenPipeSignal() { CatchWithoutAction(SIGPIPE); }
 
-void IgnoreFileSizeSignal() { CatchWithoutAction(SIGXFSZ); }
+void CatchFileSizeSignal() { CatchWithoutAction(SIGXFSZ); }
 
 }  // namespace velmora

@@ -9,11 +9,12 @@
 
 namespace velmora {
 
-// From now on a write into a pipe without a reader returns EPIPE.
-void IgnoreBrokenPipeSignal();
+// SIGPIPE caught by a handler that does nothing: from now on a write into a
+// pipe without a reader returns EPIPE.
+void CatchBrokenPipeSignal();
 
-// From now on a write past the file-size limit returns EFBIG. Every program
-// that writes files calls it once at start.
-void IgnoreFileSizeSignal();
+// SIGXFSZ caught so: from now on a write past the file-size limit returns
+// EFBIG. Every program that writes files calls it once at start.
+void CatchFileSizeSignal();
 
 }  // namespace velmora

@@ -4,15 +4,17 @@
 // has stopped (an Xvfb of the test's own under SIGSTOP) for a reply that
 // never comes. The program is made to draw until it no longer answers on the
 // bus, which its window thread serves, so the hold is seen before the first
-// signal goes.
+// signal goes. The escape holds with stderr full too: its line is dropped.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <thread>
 
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
+#include "e2e/unread_pipe.h"
 #include "e2e/x_display.h"
 #include "platform/bus_contract.h"
 #include "tools/board_frames/board_frames.h"
@@ -61,7 +63,7 @@ protected:
     }
 
     // SIGHUP (the terminal closed) follows the same rule as SIGTERM.
-    void ExpectASecondSignalSecondsLaterToEnd(ChildProcess& program, int signal = SIGTERM)
+    void ExpectASecondSignalSecondsLaterToEnd(ChildProcess& program, int signal = SIGTERM, bool saysSo = true)
     {
         ASSERT_TRUE(program.Signal(signal));
         ASSERT_EQ(program.Wait(kPastTheEscape), std::nullopt)
@@ -70,7 +72,9 @@ protected:
         const std::optional<int> code = program.Wait(kWait);
         ASSERT_TRUE(code) << "still running after two signals " << signal << "\n" << rig.Logs();
         EXPECT_EQ(*code, 128 + signal) << rig.Logs();
-        EXPECT_NE(rig.Logs().find("quit signal not taken by the window thread"), std::string::npos) << rig.Logs();
+        if (saysSo) {
+            EXPECT_NE(rig.Logs().find("quit signal not taken by the window thread"), std::string::npos) << rig.Logs();
+        }
     }
 
     XDisplay x{1024, 768, false};
@@ -97,6 +101,22 @@ TEST_F(StuckWindowThread, ASecondSigtermSecondsLaterEndsTandrel)
     HoldWindowThread(kTesterTitle, {code.begin(), code.end()});
     if (HasFatalFailure()) return;
     ExpectASecondSignalSecondsLaterToEnd(rig.tandrel);
+}
+
+// As an ordinary user, whose stderr is a pipe of ours it cannot open again.
+TEST_F(StuckWindowThread, ASecondSigtermSecondsLaterEndsVelmoraWithItsStderrFull)
+{
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
+        ASSERT_EQ(::chown(rig.VelmoraDir().c_str(), kNobody, kNobody), 0);
+    }
+    UnreadPipe err;
+    ASSERT_TRUE(err.MakePipe());
+    rig.nextStderr = err.Writer();
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    HoldWindowThread(kAnalyzerTitle, BuildCaptureContainer(Upd6121Durations(0xFF00, 0x12), 0x5A5AA5A5u));
+    if (HasFatalFailure()) return;
+    ExpectASecondSignalSecondsLaterToEnd(rig.velmora, SIGTERM, false);
 }
 
 TEST_F(StuckWindowThread, ASecondSighupSecondsLaterEndsVelmora)

@@ -1,20 +1,26 @@
 // Programs started from a terminal: closing its window sends them SIGHUP,
 // which must save as SIGTERM does; and their stderr may be a pipe into a
 // reader that exits (`Velmora 2>&1 | head -1`), after which a line there must
-// fail and the run go on. The programs run as an ordinary user.
+// fail and the run go on, or into one that stays and stops reading, where a
+// line that finds no room is dropped. The programs run as an ordinary user.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
 #include "e2e/trace_follower.h"
+#include "e2e/unread_pipe.h"
 #include "platform/bus_contract.h"
 #include "platform/message_bus.h"
 #include "tester/core/pass_counter.h"
@@ -203,6 +209,60 @@ TEST_F(TerminalEnd, TandrelOutlivesTheReaderOfItsStderr)
     EndsBy(rig.tandrel, SIGTERM);
     EXPECT_EQ(LoadTestCount(rig.TandrelIni()), 23) << rig.Logs();
 }
+
+// A stderr whose reader stays and never reads, 64 KiB queued: an anonymous
+// pipe made by another account (the program may not open it again) or a
+// FIFO of the program's own user (it may).
+enum class UnreadStderr { kOthersPipe, kOwnFifo };
+
+class FullStderr : public TerminalEnd, public ::testing::WithParamInterface<UnreadStderr> {
+protected:
+    // The next program the rig starts writes its stderr there.
+    void FullNextStderr()
+    {
+        pipes.push_back(std::make_unique<UnreadPipe>());
+        const std::string fifo = rig.Root() + "/stderr-" + std::to_string(pipes.size());
+        if (GetParam() == UnreadStderr::kOwnFifo) {
+            ASSERT_TRUE(pipes.back()->MakeFifo(fifo, ::geteuid() == 0 ? kNobody : -1)) << std::strerror(errno);
+        } else {
+            ASSERT_TRUE(pipes.back()->MakePipe()) << std::strerror(errno);
+        }
+        rig.nextStderr = pipes.back()->Writer();
+    }
+
+    std::vector<std::unique_ptr<UnreadPipe>> pipes;
+};
+
+// Velmora's close on SIGTERM meets a folder made read-only since the start:
+// each file it could not write is a line on stderr, dropped, and it ends at
+// once with status 1. Tandrel's window thread takes every pass (the Qt
+// warning of the pass window on the offscreen platform included), and its
+// close writes them.
+TEST_P(FullStderr, NoLineHoldsUpAPassOrAClose)
+{
+    FullNextStderr();
+    ASSERT_TRUE(rig.StartVelmora("")) << rig.SetupError();
+    ASSERT_TRUE(rig.WaitForBusWindow(kAnalyzerTitle, kWait)) << "Velmora did not come up";
+    for (uint8_t key : {0x10, 0x11, 0x12}) ASSERT_TRUE(rig.Send(kAnalyzerTitle, 0, Capture(key)));
+    ASSERT_EQ(::chmod(rig.VelmoraDir().c_str(), 0555), 0);
+    ASSERT_TRUE(rig.velmora.Signal(SIGTERM));
+    EXPECT_EQ(rig.velmora.Wait(kWait), std::optional<int>(1)) << "not ended by its close";
+    ASSERT_EQ(::chmod(rig.VelmoraDir().c_str(), 0755), 0);
+
+    Counter(20);
+    FullNextStderr();
+    ASSERT_TRUE(rig.StartTandrel(Layout({{0, "uPD6121G", 0xFF00, 0x12}}), "")) << rig.SetupError();
+    ASSERT_TRUE(rig.WaitForBusWindow(kTesterTitle, kWait)) << "Tandrel did not come up";
+    ASSERT_TRUE(rig.Pass(TesterCode(0x12), 3)) << "a pass went unanswered";
+    EndsBy(rig.tandrel, SIGTERM);
+    EXPECT_EQ(LoadTestCount(rig.TandrelIni()), 23);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FullStderr, ::testing::Values(UnreadStderr::kOthersPipe, UnreadStderr::kOwnFifo),
+                         [](const ::testing::TestParamInfo<UnreadStderr>& info) {
+                             return info.param == UnreadStderr::kOwnFifo ? std::string("OwnFifo")
+                                                                         : std::string("OthersPipe");
+                         });
 
 }  // namespace
 }  // namespace velmora

@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QTranslator>
-#include <cstdio>
+
+#include "platform/stderr_lines.h"
 
 namespace velmora {
 
@@ -24,8 +25,9 @@ void SayMissingOnce(const QString& path)
     static QSet<QString> said;
     if (said.contains(path)) return;
     said.insert(path);
-    std::fprintf(stderr, "%s: no %s; the buttons of boxes and file dialogs stay English\n",
-                 qPrintable(QCoreApplication::applicationName()), qPrintable(QDir::toNativeSeparators(path)));
+    StderrLine(QCoreApplication::applicationName().toStdString(),
+               "no " + QDir::toNativeSeparators(path).toStdString() +
+                   "; the buttons of boxes and file dialogs stay English");
 }
 
 }  // namespace

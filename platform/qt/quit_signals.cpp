@@ -11,6 +11,8 @@
 #include <ctime>
 #include <iterator>
 
+#include "platform/stderr_lines.h"
+
 namespace velmora {
 
 namespace {
@@ -41,7 +43,7 @@ extern "C" void OnQuitSignal(int sig)
         // The loop has not come for the last request in seconds: the window
         // thread is stuck, and only the signal's own action can end us now.
         static const char kText[] = "quit signal not taken by the window thread; ending without saving\n";
-        (void)!::write(STDERR_FILENO, kText, sizeof kText - 1);
+        WriteToStderr({kText, sizeof kText - 1});
         ::signal(sig, SIG_DFL);
         ::raise(sig);  // delivered as the handler returns
     }

@@ -8,7 +8,8 @@
 // the background) stays ignored.
 // A window thread that never comes back to the loop cannot serve that: a
 // signal that finds the previous request still untaken after
-// kQuitSignalStuckNs ends the program at once by the signal's default action.
+// kQuitSignalStuckNs ends the program at once by the signal's default action;
+// the line saying so is dropped when stderr has no room for it.
 #pragma once
 
 #include <QObject>

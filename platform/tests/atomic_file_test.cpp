@@ -463,7 +463,7 @@ TEST_F(AtomicFile, AFileSizeLimitFailsTheWriteInsteadOfKillingTheProcess)
 {
     Put("lib", "old");
     const pid_t pid = ForkChild([&] {
-        IgnoreFileSizeSignal();
+        CatchFileSizeSignal();
         const rlimit limit{4096, 4096};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
         std::string error;

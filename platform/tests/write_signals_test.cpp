@@ -49,8 +49,8 @@ int WritePastTheFileSizeLimit()
 TEST(WriteSignals, AWriteFailsInsteadOfEndingTheProcessAndAStartedProgramKeepsTheDefault)
 {
     const WriteSignalCase cases[] = {
-        {"PIPE", SIGPIPE, IgnoreBrokenPipeSignal, WriteIntoAPipeWithoutReader},
-        {"XFSZ", SIGXFSZ, IgnoreFileSizeSignal, WritePastTheFileSizeLimit},
+        {"PIPE", SIGPIPE, CatchBrokenPipeSignal, WriteIntoAPipeWithoutReader},
+        {"XFSZ", SIGXFSZ, CatchFileSizeSignal, WritePastTheFileSizeLimit},
     };
     for (const WriteSignalCase& c : cases) {
         const int expected = c.signal == SIGPIPE ? EPIPE : EFBIG;

@@ -6,12 +6,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/message_bus.h"
+#include "platform/stderr_lines.h"
 #include "tester/core/bus_notice.h"
 #include "tester/core/code_reception.h"
 #include "tester/core/head_info.h"
@@ -94,7 +94,7 @@ public:
     bool SaveTestCountOnQuit();
     // One line for standard error; by default "Tandrel: <line>".
     std::function<void(const std::string&)> ReportToStderr = [](const std::string& line) {
-        std::fprintf(stderr, "Tandrel: %s\n", line.c_str());
+        StderrLine("Tandrel", line);
     };
 
     // Layout files.

@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
-#include <cstdio>
 
 #include "platform/atomic_file.h"
+#include "platform/stderr_lines.h"
 #include "platform/write_signals.h"
+#include "platform/qt/qt_messages.h"
 #include "platform/qt/quit_signals.h"
 #include "tester/core/pass_counter.h"
 #include "tester/core/system_info_program.h"
@@ -18,10 +19,13 @@ namespace velmora {
 
 int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
 {
+    // A reader of stderr that stops reading holds up no line of ours or Qt's.
+    KeepStderrFromWaiting();
     // Past a file-size limit a save fails and says so; the process stays.
-    IgnoreFileSizeSignal();
+    CatchFileSizeSignal();
     // stderr into a pipe whose reader went: a line there fails, the run goes on.
-    IgnoreBrokenPipeSignal();
+    CatchBrokenPipeSignal();
+    SendQtMessagesToStderr();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
 
@@ -49,7 +53,7 @@ int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
         if (trace.Open(options.tracePath, &error))
             services.trace = &trace;
         else
-            std::fprintf(stderr, "Tandrel: no trace: %s\n", error.c_str());
+            StderrLine("Tandrel", "no trace: " + error);
     }
 
     TandrelWindows windows(services);
@@ -58,12 +62,13 @@ int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
     // on the bus, so a window others can see always closes so.
     TesterQuit quit(*windows.fmMain, [](int status) { QCoreApplication::exit(status); });
     QuitSignals quitSignals([&] { QTimer::singleShot(0, windows.fmMain.get(), [&] { quit.OnSignal(); }); });
+    // The display gone: the counter as on a signal, then the process ends.
+    DisplayGoneClose displayGone([&] { return quit.OnDisplayGone(); });
     const BusListenResult bus = windows.fmMain->StartListening();
     if (bus.status != BusListenStatus::kListening) {
         // It runs, but the analyzer's codes go elsewhere or nowhere; the
         // window's box says so too.
-        std::fprintf(stderr, "Tandrel: codes from the analyzer will not reach this window: %s\n",
-                     bus.error.c_str());
+        StderrLine("Tandrel", "codes from the analyzer will not reach this window: " + bus.error);
     }
 
     windows.fmMain->show();

@@ -5,10 +5,12 @@
 // wait, a changed layout is left unsaved and stderr says so, every window
 // goes and the program ends, also from inside a box or dialog that is open.
 // A counter that cannot be written is said on stderr, never in a box, and
-// makes the exit status 1.
+// makes the exit status 1. The display gone ends the run the same way, with
+// no window left to hide.
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 namespace velmora {
 
@@ -21,11 +23,18 @@ public:
     TesterQuit(TfmMain& main, std::function<void(int)> exit) : main_(main), exit_(std::move(exit)) {}
 
     void OnSignal();
+    // The counter and the line of OnSignal, once whatever came first; no
+    // window is touched. The exit status.
+    int OnDisplayGone();
     // True once the program is ending; Status() is then its exit status.
     bool Quitting() const { return quitting_; }
     int Status() const { return status_; }
 
 private:
+    // The part of an end that needs no display: the first call writes, any
+    // later one returns its status.
+    int Close(std::string_view endedBy);
+
     TfmMain& main_;
     std::function<void(int)> exit_;
     bool quitting_ = false;

@@ -505,6 +505,15 @@ bool TfmMain::CloseOnSignal()
     return saved;
 }
 
+bool TfmMain::CloseOnDisplayGone()
+{
+    // The controls are read, never drawn: they live on without the display.
+    const bool saved = FormClose(CloseReport::StandardError);
+    closedOnSignal_ = true;
+    folderLock_ = RunLock();
+    return saved;
+}
+
 bool TfmMain::ReportCloseFailures(const std::vector<UnsavedFile>& lost)
 {
     const bool storeLost = std::any_of(lost.begin(), lost.end(),

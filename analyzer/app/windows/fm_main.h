@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "analyzer/app/core/userdef_store.h"
 #include "platform/atomic_file.h"
 #include "platform/run_lock.h"
+#include "platform/stderr_lines.h"
 
 class QComboBox;
 class QLineEdit;
@@ -108,10 +108,14 @@ public:
     // SIGTERM / SIGINT: FormClose(StandardError), then the window closes
     // whatever failed. False when a file was not written.
     bool CloseOnSignal();
+    // The display gone: what CloseOnSignal writes and says, without a call
+    // to the display, and the folder's lock files removed, since the process
+    // then ends without unwinding. False when a file was not written.
+    bool CloseOnDisplayGone();
     // One line of what a close on a signal could not write, or why the run
     // has no lock on its folder; by default "Velmora: <line>" on standard error.
     std::function<void(const std::string&)> ReportToStderr = [](const std::string& line) {
-        std::fprintf(stderr, "Velmora: %s\n", line.c_str());
+        StderrLine("Velmora", line);
     };
 
     // Caption bar and window commands.

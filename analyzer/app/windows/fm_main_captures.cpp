@@ -3,7 +3,6 @@
 // history.
 #include <QCoreApplication>
 #include <QTimer>
-#include <cstdio>
 
 #include "analyzer/app/core/bus_notice.h"
 #include "analyzer/app/core/capture_message.h"
@@ -13,6 +12,7 @@
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/window_services.h"
 #include "platform/message_bus.h"
+#include "platform/stderr_lines.h"
 #include "platform/qt/message_bus_listener.h"
 
 namespace velmora {
@@ -58,7 +58,7 @@ bool TfmMain::ListenForCaptures(const std::string& dir)
     if (result.status == BusListenStatus::kListening) return true;
     // Said where the user looks, once the window is up and outside any handler,
     // in the language the window speaks by then; standard error keeps English.
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), result.error.c_str());
+    StderrLine(QCoreApplication::applicationName().toStdString(), result.error);
     QTimer::singleShot(0, this, [this, reason = result.reason, folder = dir.empty() ? DefaultBusDirectory() : dir] {
         services_.ShowMessage(QString::fromStdString(CannotReceiveCapturesNotice(Texts, reason, folder)),
                               ProductCaption());

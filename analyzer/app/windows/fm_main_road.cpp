@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <cstdio>
 
 #include "analyzer/app/core/copy_data_capture.h"
 #include "analyzer/app/core/wave_record.h"
@@ -20,6 +19,7 @@
 #include "analyzer/app/windows/window_services.h"
 #include "platform/bus_contract.h"
 #include "platform/message_bus.h"
+#include "platform/stderr_lines.h"
 
 namespace velmora {
 
@@ -37,7 +37,7 @@ TTesterAnswer SendCodeToTester(const TTesterCode& code)
 
 void NoteOnStderr(const std::string& line)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(ProductCaption()), line.c_str());
+    StderrLine(ProductCaption().toStdString(), line);
 }
 
 }  // namespace

@@ -10,17 +10,22 @@
 #include "analyzer/app/windows/hint_timing.h"
 #include "analyzer/app/windows/window_services.h"
 #include "platform/atomic_file.h"
+#include "platform/stderr_lines.h"
 #include "platform/write_signals.h"
+#include "platform/qt/qt_messages.h"
 #include "platform/qt/quit_signals.h"
 
 namespace velmora {
 
 int RunVelmora(int& argc, char** argv, const std::function<void(TfmMain&)>& whenShown)
 {
+    // A reader of stderr that stops reading holds up no line of ours or Qt's.
+    KeepStderrFromWaiting();
     // Past a file-size limit a save fails and says so; the process stays.
-    IgnoreFileSizeSignal();
+    CatchFileSizeSignal();
     // stderr into a pipe whose reader went: a line there fails, the run goes on.
-    IgnoreBrokenPipeSignal();
+    CatchBrokenPipeSignal();
+    SendQtMessagesToStderr();
     QApplication app(argc, argv);
     app.setApplicationName(ProductCaption());
     InstallHintTiming(app);
@@ -55,6 +60,15 @@ int RunVelmora(int& argc, char** argv, const std::function<void(TfmMain&)>& when
                 for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
                 QCoreApplication::exit(quitStatus);
             });
+        });
+        // The display gone is the session's end too: the same files, once,
+        // then the process ends, with no window left to hide.
+        DisplayGoneClose displayGone([&] {
+            if (!quitting) {
+                quitting = true;
+                quitStatus = main.CloseOnDisplayGone() ? 0 : 1;
+            }
+            return quitStatus;
         });
         // Captures other programs send; a window that cannot receive them says so.
         main.ListenForCaptures();

@@ -561,6 +561,45 @@ TEST_F(TandrelWindow, AQuitSignalWritesTheCounterFirstAndLeavesAChangedLayoutUns
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+// The display gone ends the run as a signal does, with no window touched
+// (the display is dead), and once: whichever end comes first writes, the
+// other only repeats its status.
+TEST_F(TandrelWindow, TheDisplayGoneEndsAsASignalDoesOnce)
+{
+    std::vector<std::string> lines;
+    main->ReportToStderr = [&](const std::string& line) { lines.push_back(line); };
+    std::vector<int> exits;
+    TesterQuit quit(*main, [&](int status) { exits.push_back(status); });
+    main->FileChanged = true;
+    main->FTestCount = 8;
+    EXPECT_EQ(quit.OnDisplayGone(), 0);
+    EXPECT_EQ(LoadTestCount(services.iniPath), 8);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(exits.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("the display went; the changed layout (untitled) was not saved"), std::string::npos)
+        << lines[0];
+    main->FTestCount = 9;
+    quit.OnSignal();
+    EXPECT_EQ(quit.OnDisplayGone(), 0);
+    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_EQ(LoadTestCount(services.iniPath), 8);
+    EXPECT_EQ(lines.size(), 1u);
+
+    // A signal first, whose counter could not be written: the display gone
+    // after it says the same status and tries nothing again.
+    auto windows = std::make_unique<TandrelWindows>(services);
+    windows->fmMain->show();
+    windows->fmMain->ReportToStderr = [&](const std::string& line) { lines.push_back(line); };
+    services.iniPath = (dir / "gone" / "Tandrel.ini").string();
+    exits.clear();
+    TesterQuit signalFirst(*windows->fmMain, [&](int status) { exits.push_back(status); });
+    signalFirst.OnSignal();
+    EXPECT_EQ(signalFirst.OnDisplayGone(), 1);
+    EXPECT_EQ(exits, std::vector<int>{1});
+    EXPECT_EQ(lines.size(), 2u);
+}
+
 TEST_F(TandrelWindow, ATenthPassThatCannotBeWrittenIsAnsweredBeforeItsBox)
 {
     ASSERT_EQ(main->StartListening().status, BusListenStatus::kListening);
