@@ -1,7 +1,8 @@
 // A layout whose header asks for an absurd window size: the tester must come
 // up with it, serve codes and end on SIGTERM, and leave the file as it was.
 // And under a window manager, whose frame comes only after the window is
-// shown, the whole frame of a layout's window lies on the screen.
+// shown: the whole frame of a layout's window lies on the screen, and
+// "总位于最上" keeps the window's place and size.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -55,6 +56,45 @@ std::string ActiveWindow(const XDisplay& x)
     const std::optional<std::string> id = x.Run({"xdotool", "getactivewindow"});
     return id ? id->substr(0, id->find('\n')) : std::string();
 }
+
+// The frame's top left corner and the outer size, as the screen shows them.
+struct OuterPlace {
+    int x, y, width, height;
+    bool operator==(const OuterPlace&) const = default;
+};
+OuterPlace Outer(const XWindowPlace& p)
+{
+    return {p.x - p.frameLeft, p.y - p.frameTop, p.frameLeft + p.width + p.frameRight,
+            p.frameTop + p.height + p.frameBottom};
+}
+std::string Text(const OuterPlace& p)
+{
+    return std::to_string(p.width) + " x " + std::to_string(p.height) + " at " + std::to_string(p.x) + ", " +
+           std::to_string(p.y);
+}
+
+// Whether the window manager keeps the window above the others.
+std::optional<bool> Above(const XDisplay& x, const std::string& id)
+{
+    const std::optional<std::string> state = x.Run({"xprop", "-id", id, "_NET_WM_STATE"});
+    if (!state) return std::nullopt;
+    return state->find("_NET_WM_STATE_ABOVE") != std::string::npos;
+}
+
+// A header of that size and no keys.
+std::string WriteSizedLayout(const ProgramRig& rig, int32_t width, int32_t height)
+{
+    THeadInfo head{};
+    head.FormWidth = width;
+    head.FormHeight = height;
+    const std::string layout = rig.Root() + "/sized.cod";
+    std::string error;
+    return WriteCodFile(layout, head, IrTable{}, &error) ? layout : std::string();
+}
+
+// How long a window that has the place it should is watched for a change
+// that comes later; a slower machine only watches less of what follows.
+constexpr auto kSettle = 500ms;
 
 TEST_F(LayoutWindowSize, TesterWithAHugeLayoutServesCodesAndEndsOnSigterm)
 {
@@ -245,6 +285,65 @@ TEST_F(LayoutWindowSize, UnderAWindowManagerAutoCreateWidthIsWhatALayoutSavedThe
         EXPECT_EQ(head.FormWidth, width);
         EXPECT_EQ(head.FormHeight, sized->frameTop + sized->height + sized->frameBottom);
         EXPECT_TRUE(table[columns - 1].IsPlaced());
+    }
+}
+
+// The window manager's state above the others is set and cleared on the
+// window as it is, framed: the window keeps its frame's place and its outer
+// size, click after click, with a layout's size given and its frame come.
+TEST_F(LayoutWindowSize, UnderAWindowManagerAlwaysOnTopKeepsPlaceAndSize)
+{
+    const std::string tool = MissingProgram({"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"});
+    if (!tool.empty())
+        GTEST_SKIP() << "needs a window manager on an X display; not on PATH: " << tool << " (scripts/packages.sh)";
+    XDisplay x(1024, 768, true);
+    ASSERT_EQ(x.Error(), "");
+    const std::pair<int32_t, int32_t> sizes[] = {{197, 400}, {460, 700}, {437, 300}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ProgramRig rig;
+        ASSERT_EQ(rig.SetupError(), "");
+        rig.display = x.Name();
+        const std::string layout = WriteSizedLayout(rig, width, height);
+        ASSERT_FALSE(layout.empty());
+        ASSERT_TRUE(rig.StartTandrel(layout, "")) << rig.SetupError();
+        std::optional<XWindowPlace> main;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                main = FindXWindow(x, kTesterTitle);
+                return main && main->framed && ActiveWindow(x) == main->id && Outer(*main).width == width &&
+                       Outer(*main).height == height;
+            },
+            kStartWait))
+            << "no framed Tandrel window of the layout's size\n" << (main ? main->Text() : "") << rig.Logs();
+        const OuterPlace start = Outer(*main);
+
+        // "总位于最上" in the tool panel, under the 29 pixels of the tool bar.
+        for (int click = 1; click <= 12; ++click) {
+            SCOPED_TRACE("click " + std::to_string(click));
+            ASSERT_TRUE(x.Run({"xdotool", "mousemove", "--window", main->id, "10", "245", "click", "1"}));
+            const bool above = click % 2 == 1;
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    main = FindXWindow(x, kTesterTitle);
+                    return main && main->framed && Above(x, main->id) == above;
+                },
+                kStartWait))
+                << "the window manager was not told\n" << rig.Logs();
+            // Whatever the window does after the state changed shows within this while.
+            const auto until = std::chrono::steady_clock::now() + kSettle;
+            WaitUntil(
+                [&] {
+                    const std::optional<XWindowPlace> now = FindXWindow(x, kTesterTitle);
+                    if (now && now->framed) main = now;
+                    return Outer(*main) != start || std::chrono::steady_clock::now() >= until;
+                },
+                kStartWait);
+            ASSERT_EQ(Text(Outer(*main)), Text(start)) << rig.Logs();
+        }
+
+        ASSERT_TRUE(rig.tandrel.Signal(SIGTERM));
+        EXPECT_EQ(rig.tandrel.Wait(kEndWait), std::optional<int>(0)) << rig.Logs();
     }
 }
 

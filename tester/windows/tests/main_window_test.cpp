@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QScreen>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -722,11 +723,31 @@ TEST_F(TandrelWindow, HelpAndAbout)
     EXPECT_TRUE(windows->fmAbout->Label11->text().startsWith("CPU speed: "));
     EXPECT_TRUE(windows->fmAbout->Label11->text().endsWith(" MHz"));
 
+    // The window that shows is told the flag: one hidden and made anew is
+    // framed and placed anew by the window manager.
+    struct Seen : QObject {
+        QList<QEvent::Type> events;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            events.append(event->type());
+            return false;
+        }
+    } seen;
+    main->setGeometry(300, 200, 500, 400);
+    main->installEventFilter(&seen);
+    main->windowHandle()->installEventFilter(&seen);
     main->CheckBox1->click();
     EXPECT_TRUE(main->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(main->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(main->isVisible());
     main->CheckBox1->click();
     EXPECT_FALSE(main->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(main->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(main->geometry(), QRect(300, 200, 500, 400));
+    for (const QEvent::Type type : {QEvent::Hide, QEvent::PlatformSurface, QEvent::WinIdChange})
+        EXPECT_FALSE(seen.events.contains(type)) << "event " << type;
+    main->removeEventFilter(&seen);
+    main->windowHandle()->removeEventFilter(&seen);
 }
 
 }  // namespace
