@@ -1,8 +1,9 @@
 // A layout whose header asks for an absurd window size: the tester must come
 // up with it, serve codes and end on SIGTERM, and leave the file as it was.
 // And under a window manager, whose frame comes only after the window is
-// shown: the whole frame of a layout's window lies on the screen, and
-// "总位于最上" keeps the window's place and size.
+// shown: a layout too large for the screen lies on it whole, one that fits
+// only sizes the window, wherever the user put it, and "总位于最上" keeps the
+// window's place and size.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -341,6 +342,91 @@ TEST_F(LayoutWindowSize, UnderAWindowManagerAlwaysOnTopKeepsPlaceAndSize)
                 kStartWait);
             ASSERT_EQ(Text(Outer(*main)), Text(start)) << rig.Logs();
         }
+
+        ASSERT_TRUE(rig.tandrel.Signal(SIGTERM));
+        EXPECT_EQ(rig.tandrel.Wait(kEndWait), std::optional<int>(0)) << rig.Logs();
+    }
+}
+
+// A layout opened ("打开", the file dialog) sizes the window and leaves it
+// where the user put it, also partly off the screen; only one larger than
+// the screen is moved, so that its whole frame lies on it. (A window that
+// grows off the screen openbox moves back itself, so each window that fits
+// here gets smaller.)
+TEST_F(LayoutWindowSize, UnderAWindowManagerALayoutOpenedMovesOnlyAWindowLargerThanTheScreen)
+{
+    const std::string tool = MissingProgram({"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"});
+    if (!tool.empty())
+        GTEST_SKIP() << "needs a window manager on an X display; not on PATH: " << tool << " (scripts/packages.sh)";
+    XDisplay x(1024, 768, true);
+    ASSERT_EQ(x.Error(), "");
+    struct Case {
+        int32_t width, height;
+        int x, y;  // where the user put the frame
+        OuterPlace opened;
+    } cases[] = {
+        {460, 400, 224, 400, {224, 400, 460, 400}},  // runs off the bottom
+        {197, 400, 900, 142, {900, 142, 197, 400}},  // runs off the right
+        {1100, 700, 900, 142, {0, 68, 1024, 700}},   // too wide: held to the screen and put on it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " opened at " +
+                     std::to_string(c.x) + ", " + std::to_string(c.y));
+        ProgramRig rig;
+        ASSERT_EQ(rig.SetupError(), "");
+        rig.display = x.Name();
+        const std::string layout = WriteSizedLayout(rig, c.width, c.height);
+        ASSERT_FALSE(layout.empty());
+        ASSERT_TRUE(rig.StartTandrel("", "")) << rig.SetupError();
+        std::optional<XWindowPlace> main;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                main = FindXWindow(x, kTesterTitle);
+                return main && main->framed && ActiveWindow(x) == main->id;
+            },
+            kStartWait))
+            << "no framed Tandrel window with the keyboard\n" << rig.Logs();
+
+        // Put where a user would put it: xdotool asks for the inside's corner, the frame goes around it.
+        ASSERT_TRUE(x.Run({"xdotool", "windowmove", main->id, std::to_string(c.x + main->frameLeft),
+                           std::to_string(c.y + main->frameTop)}));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                main = FindXWindow(x, kTesterTitle);
+                return main && Outer(*main).x == c.x && Outer(*main).y == c.y;
+            },
+            kStartWait))
+            << "the window did not go to where the user put it\n" << (main ? main->Text() : "") << rig.Logs();
+
+        // "打开", the second button of the tool bar, then the file's name in the dialog.
+        ASSERT_TRUE(x.Run({"xdotool", "mousemove", "--window", main->id, "38", "14", "click", "1"}));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::string now = ActiveWindow(x);
+                return !now.empty() && now != main->id;
+            },
+            kStartWait))
+            << "no file dialog\n" << rig.Logs();
+        ASSERT_TRUE(x.Run({"xdotool", "type", layout}));
+        ASSERT_TRUE(x.Run({"xdotool", "key", "Return"}));
+
+        // Where the window has to end (a move comes just after the size),
+        // then a while more: a move that should not be may come later.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                main = FindXWindow(x, kTesterTitle);
+                return main && ActiveWindow(x) == main->id && Outer(*main) == c.opened;
+            },
+            kStartWait))
+            << "the window is not where it should be\n" << (main ? main->Text() : "") << rig.Logs();
+        const auto until = std::chrono::steady_clock::now() + kSettle;
+        WaitUntil(
+            [&] {
+                if (const std::optional<XWindowPlace> now = FindXWindow(x, kTesterTitle)) main = now;
+                return Outer(*main) != c.opened || std::chrono::steady_clock::now() >= until;
+            },
+            kStartWait);
+        EXPECT_EQ(Text(Outer(*main)), Text(c.opened)) << rig.Logs();
 
         ASSERT_TRUE(rig.tandrel.Signal(SIGTERM));
         EXPECT_EQ(rig.tandrel.Wait(kEndWait), std::optional<int>(0)) << rig.Logs();

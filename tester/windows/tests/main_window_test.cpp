@@ -380,15 +380,19 @@ TEST_F(TandrelWindow, LayoutSizeIsHeldToTheScreenAndKeptInTheFile)
         std::string error;
         ASSERT_TRUE(WriteCodFile(path.string(), head, IrTable{}, &error)) << error;
 
-        main->move(screen.width() - 100, screen.height() - 100);  // mostly off the screen
+        const QPoint before(screen.width() - 100, screen.height() - 100);  // mostly off the screen
+        main->move(before);
         ASSERT_TRUE(main->OpenLayout(QString::fromStdString(path.string())));
         QCoreApplication::processEvents();
         EXPECT_FALSE(main->grab().isNull());  // the window paints at that size
         const QSize outer = main->frameGeometry().size();
         EXPECT_EQ(outer.width(), expected(c.expectWidth, c.width, screen.width(), smallest.width()));
         EXPECT_EQ(outer.height(), expected(c.expectHeight, c.height, screen.height(), smallest.height()));
-        // Wherever the window was, its whole frame is now on the screen.
-        EXPECT_TRUE(main->screen()->availableGeometry().contains(main->frameGeometry()));
+        // A window held to the screen lies on it whole; any other stays where it was.
+        if (c.expectWidth == kScreen || c.expectHeight == kScreen)
+            EXPECT_TRUE(main->screen()->availableGeometry().contains(main->frameGeometry()));
+        else
+            EXPECT_EQ(main->frameGeometry().topLeft(), before);
         EXPECT_EQ(main->HeadInfo.FormWidth, c.width);
         EXPECT_EQ(main->HeadInfo.FormHeight, c.height);
 
