@@ -40,4 +40,10 @@ TLayoutWindowFit FitLayoutWindow(int32_t formWidth, int32_t formHeight, TOuterSi
             {static_cast<int>(left), static_cast<int>(top)}};
 }
 
+bool ApplyLayoutSizeAgain(TOuterSize givenInside, const TFrameMargins& givenFrame, TOuterSize inside,
+                          const TFrameMargins& frame)
+{
+    return frame != TFrameMargins{} && frame != givenFrame && inside == givenInside;
+}
+
 }  // namespace velmora

@@ -59,4 +59,15 @@ struct TLayoutWindowFit {
 TLayoutWindowFit FitLayoutWindow(int32_t formWidth, int32_t formHeight, TOuterSize smallestInner,
                                  const TFrameMargins& frame, const TScreenArea& available, TScreenPoint frameTopLeft);
 
+// Whether a layout's size, given to the window as the inside `givenInside`
+// with `givenFrame` counted, is to be given again now that the window has
+// `inside` and `frame`: when a frame other than the one counted has come (the
+// window manager frames a window only once it shows, often after a layout on
+// the command line sized it, the frame then counted as nothing), and only
+// while the window keeps the inside it was given: once the user has sized
+// the window, the size is theirs. A window without a frame (not framed yet,
+// or for a while when its native window is made anew) changes nothing.
+bool ApplyLayoutSizeAgain(TOuterSize givenInside, const TFrameMargins& givenFrame, TOuterSize inside,
+                          const TFrameMargins& frame);
+
 }  // namespace velmora

@@ -57,5 +57,35 @@ TEST(FitLayoutWindow, OnlyASizeTheScreenCannotShowMovesTheWindow)
     }
 }
 
+// What the window manager reports after a layout's size was given: the frame
+// may come late (a layout on the command line sizes the window before it is
+// framed), and the user may size the window before or after.
+TEST(ApplyLayoutSizeAgain, ALateFrameOnlyWhileTheWindowKeepsTheGivenSize)
+{
+    const TFrameMargins none{};
+    const TFrameMargins openbox{1, 20, 1, 5};
+    const TFrameMargins thicker{4, 24, 4, 4};  // another theme
+    const TOuterSize given{197, 400};
+    const TOuterSize userSized{300, 500};
+    struct Case {
+        const char* what;
+        TFrameMargins givenWith;
+        TOuterSize inside;
+        TFrameMargins frame;
+        bool again;
+    } cases[] = {
+        {"the frame comes", none, given, openbox, true},
+        {"no frame yet", none, given, none, false},
+        {"the user sized the window, then the frame came", none, userSized, openbox, false},
+        {"the frame it was given with", openbox, given, openbox, false},
+        // The native window made anew is unframed a while: no frame is not a frame.
+        {"the frame gone", openbox, given, none, false},
+        {"another frame", openbox, given, thicker, true},
+        {"another frame after the user sized the window", openbox, userSized, thicker, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ApplyLayoutSizeAgain(given, c.givenWith, c.inside, c.frame), c.again) << c.what;
+}
+
 }  // namespace
 }  // namespace velmora
