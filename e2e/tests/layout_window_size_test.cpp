@@ -1,7 +1,9 @@
 // A layout whose header asks for an absurd window size: the tester must come
 // up with it, serve codes and end on SIGTERM, and leave the file as it was.
 // And under a window manager, whose frame comes only after the window is
-// shown, the whole frame of a layout's window lies on the screen.
+// shown: a layout too large for the screen lies on it whole, one that fits
+// only sizes the window, wherever the user put it, and "总位于最上" keeps the
+// window's place and size.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -55,6 +57,45 @@ std::string ActiveWindow(const XDisplay& x)
     const std::optional<std::string> id = x.Run({"xdotool", "getactivewindow"});
     return id ? id->substr(0, id->find('\n')) : std::string();
 }
+
+// The frame's top left corner and the outer size, as the screen shows them.
+struct OuterPlace {
+    int x, y, width, height;
+    bool operator==(const OuterPlace&) const = default;
+};
+OuterPlace Outer(const XWindowPlace& p)
+{
+    return {p.x - p.frameLeft, p.y - p.frameTop, p.frameLeft + p.width + p.frameRight,
+            p.frameTop + p.height + p.frameBottom};
+}
+std::string Text(const OuterPlace& p)
+{
+    return std::to_string(p.width) + " x " + std::to_string(p.height) + " at " + std::to_string(p.x) + ", " +
+           std::to_string(p.y);
+}
+
+// Whether the window manager keeps the window above the others.
+std::optional<bool> Above(const XDisplay& x, const std::string& id)
+{
+    const std::optional<std::string> state = x.Run({"xprop", "-id", id, "_NET_WM_STATE"});
+    if (!state) return std::nullopt;
+    return state->find("_NET_WM_STATE_ABOVE") != std::string::npos;
+}
+
+// A header of that size and no keys.
+std::string WriteSizedLayout(const ProgramRig& rig, int32_t width, int32_t height)
+{
+    THeadInfo head{};
+    head.FormWidth = width;
+    head.FormHeight = height;
+    const std::string layout = rig.Root() + "/sized.cod";
+    std::string error;
+    return WriteCodFile(layout, head, IrTable{}, &error) ? layout : std::string();
+}
+
+// How long a window that has the place it should is watched for a change
+// that comes later; a slower machine only watches less of what follows.
+constexpr auto kSettle = 500ms;
 
 TEST_F(LayoutWindowSize, TesterWithAHugeLayoutServesCodesAndEndsOnSigterm)
 {
@@ -245,6 +286,150 @@ TEST_F(LayoutWindowSize, UnderAWindowManagerAutoCreateWidthIsWhatALayoutSavedThe
         EXPECT_EQ(head.FormWidth, width);
         EXPECT_EQ(head.FormHeight, sized->frameTop + sized->height + sized->frameBottom);
         EXPECT_TRUE(table[columns - 1].IsPlaced());
+    }
+}
+
+// The window manager's state above the others is set and cleared on the
+// window as it is, framed: the window keeps its frame's place and its outer
+// size, click after click, with a layout's size given and its frame come.
+TEST_F(LayoutWindowSize, UnderAWindowManagerAlwaysOnTopKeepsPlaceAndSize)
+{
+    const std::string tool = MissingProgram({"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"});
+    if (!tool.empty())
+        GTEST_SKIP() << "needs a window manager on an X display; not on PATH: " << tool << " (scripts/packages.sh)";
+    XDisplay x(1024, 768, true);
+    ASSERT_EQ(x.Error(), "");
+    const std::pair<int32_t, int32_t> sizes[] = {{197, 400}, {460, 700}, {437, 300}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ProgramRig rig;
+        ASSERT_EQ(rig.SetupError(), "");
+        rig.display = x.Name();
+        const std::string layout = WriteSizedLayout(rig, width, height);
+        ASSERT_FALSE(layout.empty());
+        ASSERT_TRUE(rig.StartTandrel(layout, "")) << rig.SetupError();
+        std::optional<XWindowPlace> main;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                main = FindXWindow(x, kTesterTitle);
+                return main && main->framed && ActiveWindow(x) == main->id && Outer(*main).width == width &&
+                       Outer(*main).height == height;
+            },
+            kStartWait))
+            << "no framed Tandrel window of the layout's size\n" << (main ? main->Text() : "") << rig.Logs();
+        const OuterPlace start = Outer(*main);
+
+        // "总位于最上" in the tool panel, under the 29 pixels of the tool bar.
+        for (int click = 1; click <= 12; ++click) {
+            SCOPED_TRACE("click " + std::to_string(click));
+            ASSERT_TRUE(x.Run({"xdotool", "mousemove", "--window", main->id, "10", "245", "click", "1"}));
+            const bool above = click % 2 == 1;
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    main = FindXWindow(x, kTesterTitle);
+                    return main && main->framed && Above(x, main->id) == above;
+                },
+                kStartWait))
+                << "the window manager was not told\n" << rig.Logs();
+            // Whatever the window does after the state changed shows within this while.
+            const auto until = std::chrono::steady_clock::now() + kSettle;
+            WaitUntil(
+                [&] {
+                    const std::optional<XWindowPlace> now = FindXWindow(x, kTesterTitle);
+                    if (now && now->framed) main = now;
+                    return Outer(*main) != start || std::chrono::steady_clock::now() >= until;
+                },
+                kStartWait);
+            ASSERT_EQ(Text(Outer(*main)), Text(start)) << rig.Logs();
+        }
+
+        ASSERT_TRUE(rig.tandrel.Signal(SIGTERM));
+        EXPECT_EQ(rig.tandrel.Wait(kEndWait), std::optional<int>(0)) << rig.Logs();
+    }
+}
+
+// A layout opened ("打开", the file dialog) sizes the window and leaves it
+// where the user put it, also partly off the screen; only one larger than
+// the screen is moved, so that its whole frame lies on it. (A window that
+// grows off the screen openbox moves back itself, so each window that fits
+// here gets smaller.)
+TEST_F(LayoutWindowSize, UnderAWindowManagerALayoutOpenedMovesOnlyAWindowLargerThanTheScreen)
+{
+    const std::string tool = MissingProgram({"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"});
+    if (!tool.empty())
+        GTEST_SKIP() << "needs a window manager on an X display; not on PATH: " << tool << " (scripts/packages.sh)";
+    XDisplay x(1024, 768, true);
+    ASSERT_EQ(x.Error(), "");
+    struct Case {
+        int32_t width, height;
+        int x, y;  // where the user put the frame
+        OuterPlace opened;
+    } cases[] = {
+        {460, 400, 224, 400, {224, 400, 460, 400}},  // runs off the bottom
+        {197, 400, 900, 142, {900, 142, 197, 400}},  // runs off the right
+        {1100, 700, 900, 142, {0, 68, 1024, 700}},   // too wide: held to the screen and put on it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " opened at " +
+                     std::to_string(c.x) + ", " + std::to_string(c.y));
+        ProgramRig rig;
+        ASSERT_EQ(rig.SetupError(), "");
+        rig.display = x.Name();
+        const std::string layout = WriteSizedLayout(rig, c.width, c.height);
+        ASSERT_FALSE(layout.empty());
+        ASSERT_TRUE(rig.StartTandrel("", "")) << rig.SetupError();
+        std::optional<XWindowPlace> main;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                main = FindXWindow(x, kTesterTitle);
+                return main && main->framed && ActiveWindow(x) == main->id;
+            },
+            kStartWait))
+            << "no framed Tandrel window with the keyboard\n" << rig.Logs();
+
+        // Put where a user would put it: xdotool asks for the inside's corner, the frame goes around it.
+        ASSERT_TRUE(x.Run({"xdotool", "windowmove", main->id, std::to_string(c.x + main->frameLeft),
+                           std::to_string(c.y + main->frameTop)}));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                main = FindXWindow(x, kTesterTitle);
+                return main && Outer(*main).x == c.x && Outer(*main).y == c.y;
+            },
+            kStartWait))
+            << "the window did not go to where the user put it\n" << (main ? main->Text() : "") << rig.Logs();
+
+        // "打开", the second button of the tool bar, then the file's name in the dialog.
+        ASSERT_TRUE(x.Run({"xdotool", "mousemove", "--window", main->id, "38", "14", "click", "1"}));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::string now = ActiveWindow(x);
+                return !now.empty() && now != main->id;
+            },
+            kStartWait))
+            << "no file dialog\n" << rig.Logs();
+        ASSERT_TRUE(x.Run({"xdotool", "type", layout}));
+        ASSERT_TRUE(x.Run({"xdotool", "key", "Return"}));
+
+        // Where the window has to end (a move comes just after the size),
+        // then a while more: a move that should not be may come later.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                main = FindXWindow(x, kTesterTitle);
+                return main && ActiveWindow(x) == main->id && Outer(*main) == c.opened;
+            },
+            kStartWait))
+            << "the window is not where it should be\n" << (main ? main->Text() : "") << rig.Logs();
+        const auto until = std::chrono::steady_clock::now() + kSettle;
+        WaitUntil(
+            [&] {
+                if (const std::optional<XWindowPlace> now = FindXWindow(x, kTesterTitle)) main = now;
+                return Outer(*main) != c.opened || std::chrono::steady_clock::now() >= until;
+            },
+            kStartWait);
+        EXPECT_EQ(Text(Outer(*main)), Text(c.opened)) << rig.Logs();
+
+        ASSERT_TRUE(rig.tandrel.Signal(SIGTERM));
+        EXPECT_EQ(rig.tandrel.Wait(kEndWait), std::optional<int>(0)) << rig.Logs();
     }
 }
 

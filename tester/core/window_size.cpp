@@ -26,11 +26,24 @@ TLayoutWindowFit FitLayoutWindow(int32_t formWidth, int32_t formHeight, TOuterSi
     const int64_t frameHeight = NotNegative(frame.Top) + NotNegative(frame.Bottom);
     const int64_t outerWidth = Hold(formWidth, NotNegative(smallestInner.Width) + frameWidth, available.Width);
     const int64_t outerHeight = Hold(formHeight, NotNegative(smallestInner.Height) + frameHeight, available.Height);
-    const int64_t left = Hold(frameTopLeft.X, available.Left, int64_t{available.Left} + available.Width - outerWidth);
-    const int64_t top = Hold(frameTopLeft.Y, available.Top, int64_t{available.Top} + available.Height - outerHeight);
+    // Only a size the screen cannot show is the program's to place; any
+    // other window is where its user or window manager wants it.
+    const bool heldToScreen = formWidth > available.Width || formHeight > available.Height;
+    const int64_t left = heldToScreen ? Hold(frameTopLeft.X, available.Left,
+                                             int64_t{available.Left} + available.Width - outerWidth)
+                                      : frameTopLeft.X;
+    const int64_t top = heldToScreen ? Hold(frameTopLeft.Y, available.Top,
+                                            int64_t{available.Top} + available.Height - outerHeight)
+                                     : frameTopLeft.Y;
     // Each result is an int it was held to or from, so the casts lose nothing.
     return {{static_cast<int>(outerWidth - frameWidth), static_cast<int>(outerHeight - frameHeight)},
             {static_cast<int>(left), static_cast<int>(top)}};
+}
+
+bool ApplyLayoutSizeAgain(TOuterSize givenInside, const TFrameMargins& givenFrame, TOuterSize inside,
+                          const TFrameMargins& frame)
+{
+    return frame != TFrameMargins{} && frame != givenFrame && inside == givenInside;
 }
 
 }  // namespace velmora

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -294,11 +295,13 @@ void TfmMain::FitDuplicateWarning()
 
 void TfmMain::CheckBox1Click()
 {
-    const QRect place = geometry();
-    const bool wasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, CheckBox1->isChecked());
-    setGeometry(place);  // keep position and size
-    if (wasVisible) show();
+    // Told on the native window as it is (on X the window manager's
+    // _NET_WM_STATE_ABOVE). setWindowFlag would make a new native window,
+    // which the window manager frames and places anew, so the window could
+    // come back elsewhere or at another size.
+    const bool onTop = CheckBox1->isChecked();
+    overrideWindowFlags(windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop));
+    if (QWindow* handle = windowHandle()) handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
 void TfmMain::ToolButton12Click()

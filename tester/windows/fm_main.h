@@ -169,9 +169,9 @@ private:
     bool WriteLayout(const QString& path);
     int OuterWidthExtra() const;
     // Gives the window the header's outer size as far as a screen can show
-    // it, and moves its frame onto the screen.
+    // it; only a header larger than the screen moves the frame onto it.
     void ApplyLayoutSize();
-    // Applies it again when the frame changed since, while the window keeps
+    // Applies it again when another frame came since, while the window keeps
     // the size it was given.
     void CheckLayoutFrame();
     // What the window manager's frame adds; all zero until it has framed the window.

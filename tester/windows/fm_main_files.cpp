@@ -132,9 +132,10 @@ void TfmMain::ApplyLayoutSize()
 
 void TfmMain::CheckLayoutFrame()
 {
-    // A frame that came after the layout's size was applied; once the user
-    // has sized the window, the size is theirs.
-    if (layoutSize_.isValid() && size() == layoutSize_ && FrameMargins() != layoutFrame_) ApplyLayoutSize();
+    if (layoutSize_.isValid() &&
+        ApplyLayoutSizeAgain({layoutSize_.width(), layoutSize_.height()}, layoutFrame_, {width(), height()},
+                             FrameMargins()))
+        ApplyLayoutSize();
 }
 
 bool TfmMain::event(QEvent* event)

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QScreen>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -380,15 +381,19 @@ TEST_F(TandrelWindow, LayoutSizeIsHeldToTheScreenAndKeptInTheFile)
         std::string error;
         ASSERT_TRUE(WriteCodFile(path.string(), head, IrTable{}, &error)) << error;
 
-        main->move(screen.width() - 100, screen.height() - 100);  // mostly off the screen
+        const QPoint before(screen.width() - 100, screen.height() - 100);  // mostly off the screen
+        main->move(before);
         ASSERT_TRUE(main->OpenLayout(QString::fromStdString(path.string())));
         QCoreApplication::processEvents();
         EXPECT_FALSE(main->grab().isNull());  // the window paints at that size
         const QSize outer = main->frameGeometry().size();
         EXPECT_EQ(outer.width(), expected(c.expectWidth, c.width, screen.width(), smallest.width()));
         EXPECT_EQ(outer.height(), expected(c.expectHeight, c.height, screen.height(), smallest.height()));
-        // Wherever the window was, its whole frame is now on the screen.
-        EXPECT_TRUE(main->screen()->availableGeometry().contains(main->frameGeometry()));
+        // A window held to the screen lies on it whole; any other stays where it was.
+        if (c.expectWidth == kScreen || c.expectHeight == kScreen)
+            EXPECT_TRUE(main->screen()->availableGeometry().contains(main->frameGeometry()));
+        else
+            EXPECT_EQ(main->frameGeometry().topLeft(), before);
         EXPECT_EQ(main->HeadInfo.FormWidth, c.width);
         EXPECT_EQ(main->HeadInfo.FormHeight, c.height);
 
@@ -782,11 +787,31 @@ TEST_F(TandrelWindow, HelpAndAbout)
     EXPECT_TRUE(windows->fmAbout->Label11->text().startsWith("CPU speed: "));
     EXPECT_TRUE(windows->fmAbout->Label11->text().endsWith(" MHz"));
 
+    // The window that shows is told the flag: one hidden and made anew is
+    // framed and placed anew by the window manager.
+    struct Seen : QObject {
+        QList<QEvent::Type> events;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            events.append(event->type());
+            return false;
+        }
+    } seen;
+    main->setGeometry(300, 200, 500, 400);
+    main->installEventFilter(&seen);
+    main->windowHandle()->installEventFilter(&seen);
     main->CheckBox1->click();
     EXPECT_TRUE(main->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(main->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(main->isVisible());
     main->CheckBox1->click();
     EXPECT_FALSE(main->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(main->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(main->geometry(), QRect(300, 200, 500, 400));
+    for (const QEvent::Type type : {QEvent::Hide, QEvent::PlatformSurface, QEvent::WinIdChange})
+        EXPECT_FALSE(seen.events.contains(type)) << "event " << type;
+    main->removeEventFilter(&seen);
+    main->windowHandle()->removeEventFilter(&seen);
 }
 
 // The About box's speed line counts the time-stamp counter over the same
