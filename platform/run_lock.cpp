@@ -20,12 +20,16 @@ namespace {
 constexpr int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // The lock file opened for reading (all flock needs); made when missing.
-int OpenLockFile(const std::string& path)
+int OpenLockFile(const FileAt& file)
 {
+    if (file.FolderError() != 0) {
+        errno = file.FolderError();
+        return -1;
+    }
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const int fd = ::open(path.c_str(), kOpenFlags);
+        const int fd = ::openat(file.Base(), file.Name().c_str(), kOpenFlags);
         if (fd >= 0 || errno != ENOENT) return fd;
-        const int made = ::open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
+        const int made = ::openat(file.Base(), file.Name().c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
         if (made >= 0 || errno != EEXIST) return made;  // EEXIST: made by another run meanwhile
     }
     return -1;
@@ -39,11 +43,11 @@ std::string Octal(mode_t mode)
 }
 
 // The name of the program folder's lock in a lock folder.
-bool FolderLockName(const std::string& folder, std::string* name, std::string* reason)
+bool FolderLockName(const HeldFolder& folder, std::string* name, std::string* reason)
 {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) {
-        *reason = "cannot examine " + folder + ": " + std::strerror(errno);
+    if (!folder.IsOpen() || ::fstat(folder.Fd(), &st) != 0) {
+        *reason = "cannot examine " + folder.Path() + ": " + std::strerror(folder.IsOpen() ? errno : folder.Error());
         return false;
     }
     *name = "folder-" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
@@ -62,13 +66,14 @@ std::vector<std::string> RunLockDirectories()
     return dirs;
 }
 
-RunLock RunLock::Take(const std::string& path)
+RunLock RunLock::Take(const FileAt& file)
 {
     RunLock lock;
+    const std::string& path = file.Shown();
     // A lock file is removed by the run that held it as it ends: one locked
     // after that is no longer the one at `path`, and is taken again.
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const int fd = OpenLockFile(path);
+        const int fd = OpenLockFile(file);
         if (fd < 0) {
             lock.reason_ = "cannot open " + path + ": " + std::strerror(errno);
             return lock;
@@ -91,11 +96,12 @@ RunLock RunLock::Take(const std::string& path)
             } else {
                 lock.reason_ = "cannot lock " + path + ": " + std::strerror(errno);
             }
-        } else if (::lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+        } else if (::fstatat(file.Base(), file.Name().c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+                   now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
             ::close(fd);
             continue;
         } else {
-            lock.held_.push_back({fd, path});
+            lock.held_.push_back({fd, file});
             lock.state_ = RunLockState::Held;
             return lock;
         }
@@ -109,8 +115,14 @@ RunLock RunLock::Take(const std::string& path)
 RunLock RunLock::TakeFolder(const std::string& folder, const std::vector<std::string>& lockDirs,
                             const std::string& besideName)
 {
+    return TakeFolder(HeldFolder::Open(folder), lockDirs, besideName);
+}
+
+RunLock RunLock::TakeFolder(const HeldFolder& folder, const std::vector<std::string>& lockDirs,
+                            const std::string& besideName)
+{
     RunLock lock;
-    std::vector<std::string> places;
+    std::vector<FileAt> places;
     std::vector<std::string> reasons;
     std::string name, why;
     if (FolderLockName(folder, &name, &why)) {
@@ -125,11 +137,11 @@ RunLock RunLock::TakeFolder(const std::string& folder, const std::vector<std::st
     } else {
         reasons.push_back(why);
     }
-    places.push_back(folder + (folder.empty() || folder.back() == '/' ? "" : "/") + besideName);
+    places.emplace_back(folder, besideName);
 
     // In one order for every run, stopping at the first place another run
     // holds: two runs never each find the other first.
-    for (const std::string& place : places) {
+    for (const FileAt& place : places) {
         RunLock one = Take(place);
         if (one.state_ == RunLockState::TakenByAnother) {
             lock.Release();
@@ -154,7 +166,7 @@ void RunLock::Release()
     // Removed while still held, so that no lock file is left behind; a run
     // that opened it meanwhile finds it gone once it has the lock.
     for (const Lock& held : held_) {
-        ::unlink(held.path.c_str());
+        ::unlinkat(held.file.Base(), held.file.Name().c_str(), 0);
         ::close(held.fd);
     }
     held_.clear();

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/held_folder.h"
+
 namespace velmora {
 
 enum class RunLockState {
@@ -28,11 +30,11 @@ std::vector<std::string> RunLockDirectories();
 class RunLock {
 public:
     RunLock() = default;
-    // Locks `path` without waiting, creating it (mode 0600) when it is
+    // Locks `file` without waiting, creating it (mode 0600) when it is
     // missing and its folder allows. Only a regular file of this user that
     // other users cannot open is locked; a FIFO, device or link there is
     // never opened or waited on.
-    static RunLock Take(const std::string& path);
+    static RunLock Take(const FileAt& file);
     // The lock of the program folder `folder`, in each place that can be
     // trusted: a file named after the folder's device and inode (so two
     // spellings of one folder are one lock) in each of `lockDirs` that is
@@ -40,6 +42,11 @@ public:
     // in the folder itself. Held when every usable place is ours, and at
     // least one is; TakenByAnother as soon as one is held by another run;
     // Unavailable when no place can be used, `Reason` saying why for each.
+    // The folder is named by what is held: a folder moved meanwhile keeps
+    // its lock, and another put at its old path has a lock of its own.
+    static RunLock TakeFolder(const HeldFolder& folder, const std::vector<std::string>& lockDirs,
+                              const std::string& besideName);
+    // The same for the folder now at `folder`.
     static RunLock TakeFolder(const std::string& folder, const std::vector<std::string>& lockDirs,
                               const std::string& besideName);
     ~RunLock();
@@ -56,7 +63,7 @@ private:
 
     struct Lock {
         int fd;
-        std::string path;
+        FileAt file;
     };
     std::vector<Lock> held_;
     RunLockState state_ = RunLockState::Unavailable;
