@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/atomic_file.h"
+#include "platform/program_file.h"
 #include "platform/write_signals.h"
 #include "platform/qt/quit_signals.h"
 #include "tester/core/pass_counter.h"
@@ -15,6 +16,23 @@
 #include "tester/windows/tester_trace_file.h"
 
 namespace velmora {
+
+namespace {
+
+// The executable as the kernel names it (its bytes): Qt's decoded answer
+// loses a folder named in GBK, and the counter would go elsewhere.
+std::string TesterProgramFile()
+{
+    std::string error;
+    std::string program = ProgramFile(&error);
+    if (!program.empty()) return program;
+    program = QCoreApplication::applicationFilePath().toStdString();
+    std::fprintf(stderr, "Tandrel: %s: the program is taken to be %s\n", error.c_str(),
+                 program.empty() ? "(unknown)" : program.c_str());
+    return program;
+}
+
+}  // namespace
 
 int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
 {
@@ -41,8 +59,9 @@ int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
         const QByteArray wave = clip.readAll();
         services.passSound.assign(wave.begin(), wave.end());
     }
-    services.programDir = QCoreApplication::applicationDirPath().toStdString();
-    services.iniPath = CounterIniPath(QCoreApplication::applicationFilePath().toStdString());
+    const std::string program = TesterProgramFile();
+    services.programDir = FolderOf(program);
+    services.iniPath = CounterIniPath(program);
     services.systemInfoProgram = FindSystemInfoProgram();
     if (!options.tracePath.empty()) {
         std::string error;

@@ -13,7 +13,7 @@ void TesterQuit::OnSignal()
         quitting_ = true;
         status_ = main_.SaveTestCountOnQuit() ? 0 : 1;
         if (main_.FileChanged && main_.ReportToStderr) {
-            const std::string name = main_.FFileName.isEmpty() ? "(untitled)" : main_.FFileName.toStdString();
+            const std::string name = main_.FFileName.empty() ? "(untitled)" : main_.FFileName;
             main_.ReportToStderr("ended by a signal; the changed layout " + name + " was not saved");
         }
         // Without closing: a close asks about the layout. A dialog hidden
