@@ -756,6 +756,14 @@ TEST_F(TandrelWindow, HelpAndAbout)
     std::ofstream(dir / "help.htm") << "<html></html>";
     main->ToolButton12Click();
     EXPECT_EQ(opener.opened, QStringList{QString::fromStdString((dir / "help.htm").string())});
+    // A program folder named in GBK has its page too.
+    const fs::path gbk = dir / "\xba\xec\xcd\xe2";
+    fs::create_directory(gbk);
+    std::ofstream(gbk / "help.htm") << "<html></html>";
+    services.programDir = gbk.string();
+    opener.opened.clear();
+    main->ToolButton12Click();
+    EXPECT_EQ(opener.opened, QStringList{QString::fromStdString((gbk / "help.htm").string())});
 
     EXPECT_FALSE(windows->fmAbout->Button1->isEnabled());  // "NULL"
     clock.now = 5000;
