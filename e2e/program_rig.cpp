@@ -48,6 +48,17 @@ bool Install(const std::string& from, const std::string& toDir, std::string* err
 const char* const kBesideVelmora[] = {"language.ini"};
 const char* const kBesideTandrel[] = {"help.htm"};
 
+// What the build put beside `program` of `names`, into `dir`.
+template <size_t N>
+bool Besides(const std::string& program, const std::string& dir, const char* const (&names)[N], std::string* error)
+{
+    for (const char* name : names) {
+        const fs::path file = fs::path(program).parent_path() / name;
+        if (fs::exists(file) && !Install(file.string(), dir, error)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 BuiltPrograms BuiltPrograms::Find()
@@ -84,16 +95,18 @@ bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys
     return WriteCodFile(path, head, table, error);
 }
 
-ProgramRig::ProgramRig(BuiltPrograms programs) : programs_(std::move(programs))
+ProgramRig::ProgramRig(RigFolders folders, BuiltPrograms programs)
+    : folders_(std::move(folders)), programs_(std::move(programs))
 {
     if (scratch_.Path().empty()) {
         error_ = "cannot create a folder for the rig";
         return;
     }
     root_ = scratch_.Path();
-    for (const char* sub :
-         {"velmora", "tandrel", "tools", "run", "run2", "run3", "home", "home/.config", "home/.cache",
-          "home/.local"}) {
+    for (const std::string& sub :
+         {folders_.velmora, folders_.tandrel, std::string("tools"), std::string("run"), std::string("run2"),
+          std::string("run3"), std::string("home"), std::string("home/.config"), std::string("home/.cache"),
+          std::string("home/.local")}) {
         std::error_code ec;
         fs::create_directories(fs::path(root_) / sub, ec);
         if (ec) {
@@ -107,18 +120,22 @@ ProgramRig::ProgramRig(BuiltPrograms programs) : programs_(std::move(programs))
     ::chmod((root_ + "/run3").c_str(), 0700);
 
     if (!programs_.Missing().empty()) return;  // the test reports it
-    if (!Install(programs_.velmora, VelmoraDir(), &error_) || !Install(programs_.tandrel, TandrelDir(), &error_) ||
+    if (!InstallVelmora() || !Install(programs_.tandrel, TandrelDir(), &error_) ||
         !Install(programs_.emulator, root_ + "/tools", &error_))
         return;
-    const auto besides = [&](const std::string& program, const std::string& dir, auto& names) {
-        for (const char* name : names) {
-            const fs::path file = fs::path(program).parent_path() / name;
-            if (fs::exists(file) && !Install(file.string(), dir, &error_)) return false;
-        }
-        return true;
-    };
-    if (!besides(programs_.velmora, VelmoraDir(), kBesideVelmora)) return;
-    besides(programs_.tandrel, TandrelDir(), kBesideTandrel);
+    Besides(programs_.tandrel, TandrelDir(), kBesideTandrel, &error_);
+}
+
+bool ProgramRig::InstallVelmora()
+{
+    std::error_code ec;
+    fs::create_directories(VelmoraDir(), ec);
+    if (ec) {
+        error_ = "cannot create " + VelmoraDir() + ": " + ec.message();
+        return false;
+    }
+    return Install(programs_.velmora, VelmoraDir(), &error_) &&
+           Besides(programs_.velmora, VelmoraDir(), kBesideVelmora, &error_);
 }
 
 ProgramRig::~ProgramRig()
@@ -209,19 +226,23 @@ bool ProgramRig::StartTandrel(ChildProcess& child, const std::string& name, cons
     return Start(child, name, argv, env, TandrelDir());
 }
 
-bool ProgramRig::StartVelmora(const std::string& pty) { return StartVelmora(velmora, "velmora", pty); }
+bool ProgramRig::StartVelmora(const std::string& pty) { return StartVelmora(velmora, "velmora", pty, "run"); }
 
-bool ProgramRig::StartSecondVelmora(const std::string& pty)
+bool ProgramRig::StartSecondVelmora(const std::string& pty, bool ownSession)
 {
-    return StartVelmora(secondVelmora, "second-velmora", pty);
+    return StartVelmora(secondVelmora, "second-velmora", pty, ownSession ? "run2" : "run");
 }
 
-bool ProgramRig::StartVelmora(ChildProcess& child, const std::string& name, const std::string& pty)
+bool ProgramRig::StartVelmora(ChildProcess& child, const std::string& name, const std::string& pty,
+                              const std::string& runtimeDir)
 {
     const std::vector<std::string> argv = {VelmoraDir() + "/" + fs::path(programs_.velmora).filename().string()};
     std::vector<std::string> extra;
     if (!pty.empty()) extra = {"VELMORA_COM1=" + pty, "VELMORA_OPEN_PORT=1"};
-    return Start(child, name, argv, Environment(extra), VelmoraDir());
+    std::vector<std::string> env = Environment(extra);
+    for (std::string& e : env)
+        if (e.rfind("XDG_RUNTIME_DIR=", 0) == 0) e = "XDG_RUNTIME_DIR=" + root_ + "/" + runtimeDir;
+    return Start(child, name, argv, env, VelmoraDir());
 }
 
 bool ProgramRig::RunProgramsAs(int user)

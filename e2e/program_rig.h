@@ -39,10 +39,19 @@ struct TaughtKey {
 bool WriteLayoutFile(const std::string& path, const std::vector<TaughtKey>& keys, std::string* error,
                      int formHeight = 400);
 
+// The names of the programs' folders in the rig: bytes, as any folder's
+// (one unzipped from Chinese Windows is named in GBK). One name for both
+// puts the two programs in one folder.
+struct RigFolders {
+    std::string velmora = "velmora";
+    std::string tandrel = "tandrel";
+};
+
 class ProgramRig {
 public:
-    // Copies of `programs` run in the rig, the board emulator's too.
-    explicit ProgramRig(BuiltPrograms programs = BuiltPrograms::Find());
+    // Copies of `programs` run in the rig, the board emulator's too, in
+    // the folders named.
+    explicit ProgramRig(RigFolders folders = {}, BuiltPrograms programs = BuiltPrograms::Find());
     ~ProgramRig();
     ProgramRig(const ProgramRig&) = delete;
     ProgramRig& operator=(const ProgramRig&) = delete;
@@ -51,8 +60,8 @@ public:
     const std::string& SetupError() const { return error_; }
 
     const std::string& Root() const { return root_; }
-    std::string VelmoraDir() const { return root_ + "/velmora"; }
-    std::string TandrelDir() const { return root_ + "/tandrel"; }
+    std::string VelmoraDir() const { return root_ + "/" + folders_.velmora; }
+    std::string TandrelDir() const { return root_ + "/" + folders_.tandrel; }
     std::string BusDir() const { return root_ + "/run/velmora-bus"; }
     // The bus of the second Tandrel, which runs with a runtime folder of its
     // own (another session of the same user) from the same program folder.
@@ -60,6 +69,10 @@ public:
     // The bus of a third Tandrel, in a third session.
     std::string ThirdBusDir() const { return root_ + "/run3/velmora-bus"; }
     std::string TandrelIni() const { return TandrelDir() + "/Tandrel.ini"; }
+
+    // Makes VelmoraDir() (when missing) and puts Velmora and what it needs
+    // beside it there again: a fresh copy of the program folder.
+    bool InstallVelmora();
 
     // The board emulator with these arguments after the program name; the
     // pseudo-terminal it printed, empty when it did not start.
@@ -75,8 +88,10 @@ public:
     // Velmora with COM1 on `pty` and its sampling switch pressed at start;
     // with no `pty`, without a port.
     bool StartVelmora(const std::string& pty);
-    // A second Velmora from the same program folder, as StartVelmora.
-    bool StartSecondVelmora(const std::string& pty);
+    // A second Velmora from the same program folder, as StartVelmora; with
+    // `ownSession`, in another session of the same user, as the second
+    // Tandrel: on SecondBusDir().
+    bool StartSecondVelmora(const std::string& pty, bool ownSession = false);
 
     // From now on the programs start as `user` (see SpawnOptions), with the
     // rig's home and runtime folders handed to it and the rig open to it; the
@@ -145,12 +160,14 @@ public:
 private:
     bool Start(ChildProcess& child, const std::string& name, std::vector<std::string> argv,
                const std::vector<std::string>& env, const std::string& workDir);
-    bool StartVelmora(ChildProcess& child, const std::string& name, const std::string& pty);
+    bool StartVelmora(ChildProcess& child, const std::string& name, const std::string& pty,
+                      const std::string& runtimeDir);
     // A Tandrel from the program folder with XDG_RUNTIME_DIR `runDir`.
     bool StartTandrel(ChildProcess& child, const std::string& name, const std::string& runDir,
                       const std::string& layout, const std::string& tracePath);
     std::vector<std::string> Environment(const std::vector<std::string>& extra) const;
 
+    RigFolders folders_;
     BuiltPrograms programs_;
     // Closed to others until RunProgramsAs opens it.
     ScratchFolder scratch_{"velmora-e2e", 0700};

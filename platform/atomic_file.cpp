@@ -89,13 +89,14 @@ public:
     Landing(const Landing&) = delete;
     Landing& operator=(const Landing&) = delete;
 
-    // Follows `path` one step at a time, every link on the way (in a folder
-    // name or at the end) with the kernel's care; false with `why` set.
-    bool Find(const std::string& path, FileProblem* why);
+    // Follows `file` one step at a time, every link on the way (in a folder
+    // name or at the end) with the kernel's care, from the folder it is named
+    // in; false with `why` set.
+    bool Find(const FileAt& file, FileProblem* why);
 
     int Folder() const { return folder_; }
     const std::string& Name() const { return name_; }
-    std::string FolderPath() const { return shown_.empty() ? (absolute_ ? "/" : ".") : shown_; }
+    std::string FolderPath() const { return shown_.empty() ? "." : shown_; }
 
 private:
     bool Restart(bool absolute, FileProblem* why);
@@ -109,8 +110,9 @@ private:
 
     int folder_ = -1;  // O_PATH
     std::string name_;
-    std::string shown_;
-    bool absolute_ = false;
+    std::string shown_;  // empty: the working folder, named as the kernel would name it
+    int base_ = AT_FDCWD;  // where a relative name starts
+    std::string baseShown_;
 };
 
 // The names of a path, in order; one that ends in '/' ends in ".", so that
@@ -132,9 +134,13 @@ void PushNames(const std::string& path, std::deque<std::string>* names)
 bool Landing::Restart(bool absolute, FileProblem* why)
 {
     Close();
-    folder_ = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    absolute_ = absolute;
-    shown_.clear();
+    if (absolute)
+        folder_ = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    else if (base_ == AT_FDCWD)
+        folder_ = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    else
+        folder_ = ::fcntl(base_, F_DUPFD_CLOEXEC, 0);
+    shown_ = absolute ? "/" : base_ == AT_FDCWD ? "" : baseShown_;
     if (folder_ >= 0) return true;
     *why = SystemError(errno);
     return false;
@@ -144,7 +150,7 @@ void Landing::Enter(int folder, const std::string& name)
 {
     Close();
     folder_ = folder;
-    shown_ = shown_.empty() && !absolute_ ? name : shown_ + "/" + name;
+    shown_ = shown_.empty() ? name : shown_ + (shown_.back() == '/' ? "" : "/") + name;
 }
 
 // The kernel's rule for links in shared folders (fs.protected_symlinks),
@@ -166,12 +172,15 @@ bool Landing::MayFollow(const struct stat& link, FileProblem* why) const
     return false;
 }
 
-bool Landing::Find(const std::string& path, FileProblem* why)
+bool Landing::Find(const FileAt& file, FileProblem* why)
 {
-    if (path.empty()) {
-        *why = SystemError(ENOENT);
+    const std::string& path = file.Name();
+    if (file.FolderError() != 0 || path.empty()) {
+        *why = SystemError(path.empty() ? ENOENT : file.FolderError());
         return false;
     }
+    base_ = file.Base();
+    baseShown_ = file.BaseShown();
     if (!Restart(path.front() == '/', why)) return false;
     std::deque<std::string> names;
     PushNames(path, &names);  // never empty: "/" is "."
@@ -348,17 +357,22 @@ bool KeepsMode(const struct stat& old, bool exists) { return exists && old.st_ui
 
 }  // namespace
 
-FileContents ReadWholeFile(const std::string& path, size_t maxBytes)
+FileContents ReadWholeFile(const FileAt& from, size_t maxBytes)
 {
+    if (const int folderError = from.FolderError()) {
+        if (folderError == ENOENT) return {};
+        return Unreadable(SystemError(folderError));
+    }
+    const char* path = from.Name().c_str();
     // The kind is checked before the open, so a device is never opened, and
     // the open does not wait: a FIFO swapped in between is caught by fstat.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::fstatat(from.Base(), path, &st, 0) != 0) {
         if (errno == ENOENT) return {};
         return Unreadable(SystemError(errno));
     }
     if (!S_ISREG(st.st_mode)) return Unreadable(KindOfFile(st.st_mode));
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(from.Base(), path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return {};
         return Unreadable(SystemError(errno));
@@ -400,13 +414,13 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes)
     return file;
 }
 
-bool MayReplaceFile(const std::string& path, FileProblem* problem)
+bool MayReplaceFile(const FileAt& file, FileProblem* problem)
 {
     FileProblem why;
     Landing at;
     struct stat old {};
     bool exists = false;
-    if (at.Find(path, &why) && CheckReplaceable(at, &old, &exists, &why)) {
+    if (at.Find(file, &why) && CheckReplaceable(at, &old, &exists, &why)) {
         // The folder is asked by making the temporary a save would make
         // there, and removing it at once.
         std::string temp;
@@ -425,21 +439,22 @@ bool MayReplaceFile(const std::string& path, FileProblem* problem)
     return false;
 }
 
-bool MayReplaceFile(const std::string& path, std::string* reason)
+bool MayReplaceFile(const FileAt& file, std::string* reason)
 {
     FileProblem problem;
-    if (MayReplaceFile(path, &problem)) return true;
+    if (MayReplaceFile(file, &problem)) return true;
     if (reason) *reason = problem.Text();
     return false;
 }
 
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileProblem* problem)
+bool WriteFileAtomically(const FileAt& file, const uint8_t* data, size_t size, FileProblem* problem)
 {
+    const std::string& path = file.Shown();
     FileProblem why;
     Landing at;
     struct stat old {};
     bool exists = false;
-    if (!at.Find(path, &why) || !CheckReplaceable(at, &old, &exists, &why))
+    if (!at.Find(file, &why) || !CheckReplaceable(at, &old, &exists, &why))
         return Refused(problem, Step::Replace, path, std::move(why));
 
     RemoveStaleTemporaries(at.Folder());
@@ -479,10 +494,10 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string* error)
+bool WriteFileAtomically(const FileAt& file, const uint8_t* data, size_t size, std::string* error)
 {
     FileProblem problem;
-    if (WriteFileAtomically(path, data, size, &problem)) return true;
+    if (WriteFileAtomically(file, data, size, &problem)) return true;
     if (error) *error = problem.Text();
     return false;
 }

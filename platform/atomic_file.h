@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/held_folder.h"
+
 namespace velmora {
 
 using Bytes = std::vector<uint8_t>;
@@ -58,10 +60,11 @@ struct FileContents {
 
 // Reads the whole file. Only a regular file is read: a folder, a FIFO or a
 // device counts as unreadable and is never waited on. Files larger than
-// `maxBytes` are refused as unreadable.
-FileContents ReadWholeFile(const std::string& path, size_t maxBytes = 64u << 20);
+// `maxBytes` are refused as unreadable. A file in a held folder that did not
+// open is missing or unreadable as that folder was.
+FileContents ReadWholeFile(const FileAt& file, size_t maxBytes = 64u << 20);
 
-// Replaces `path` with `data`. A symlink is followed (up to 40 links, as the
+// Replaces `file` with `data`; in a held folder, the walk below starts there. A symlink is followed (up to 40 links, as the
 // kernel does) and its target replaced in the target's own folder. A link
 // anywhere on the way that the kernel's protection of shared folders would
 // not follow (another user's, in a sticky folder everyone may write, unless
@@ -73,25 +76,25 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes = 64u << 20)
 // temporary file is removed and `error` (when given) says why. Temporaries
 // that earlier writes left in that folder (a process killed while saving)
 // are removed on the way, unless a running writer still holds them.
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileProblem* problem);
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size,
-                         std::string* error = nullptr);
-inline bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string* error = nullptr)
+// Messages name the file as `file.Shown()`.
+bool WriteFileAtomically(const FileAt& file, const uint8_t* data, size_t size, FileProblem* problem);
+bool WriteFileAtomically(const FileAt& file, const uint8_t* data, size_t size, std::string* error = nullptr);
+inline bool WriteFileAtomically(const FileAt& file, const Bytes& data, std::string* error = nullptr)
 {
-    return WriteFileAtomically(path, data.data(), data.size(), error);
+    return WriteFileAtomically(file, data.data(), data.size(), error);
 }
-inline bool WriteFileAtomically(const std::string& path, const Bytes& data, FileProblem* problem)
+inline bool WriteFileAtomically(const FileAt& file, const Bytes& data, FileProblem* problem)
 {
-    return WriteFileAtomically(path, data.data(), data.size(), problem);
+    return WriteFileAtomically(file, data.data(), data.size(), problem);
 }
 
-// Whether WriteFileAtomically could replace `path` (missing or not) now:
+// Whether WriteFileAtomically could replace `file` (missing or not) now:
 // false with the reason where it would refuse the file, or where the
 // target's folder takes no new file (not writable or searchable, missing, on
 // a read-only file system); that is asked by making a temporary there and
 // removing it at once. A full disk gives true: it may have room by the time
 // of the save.
-bool MayReplaceFile(const std::string& path, FileProblem* problem);
-bool MayReplaceFile(const std::string& path, std::string* reason = nullptr);
+bool MayReplaceFile(const FileAt& file, FileProblem* problem);
+bool MayReplaceFile(const FileAt& file, std::string* reason = nullptr);
 
 }  // namespace velmora

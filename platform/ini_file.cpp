@@ -198,11 +198,12 @@ void IniFile::Parse(std::string_view bytes)
     }
 }
 
-IniFile::LoadResult IniFile::Load(const std::string& path, std::string* error, FileProblem* problem)
+IniFile::LoadResult IniFile::Load(const FileAt& from, std::string* error, FileProblem* problem)
 {
     lines_.clear();
     bom_ = false;
-    const FileContents file = ReadWholeFile(path, kIniFileLimit);
+    const std::string& path = from.Shown();
+    const FileContents file = ReadWholeFile(from, kIniFileLimit);
     if (file.outcome == ReadOutcome::Missing) {
         if (error) *error = path + ": no such file";
         return LoadResult::Missing;
@@ -228,10 +229,10 @@ Bytes IniFile::Serialize() const
                  reinterpret_cast<const uint8_t*>(text.data()) + text.size());
 }
 
-bool IniFile::Save(const std::string& path, std::string* error, FileProblem* problem) const
+bool IniFile::Save(const FileAt& file, std::string* error, FileProblem* problem) const
 {
     FileProblem failed;
-    if (WriteFileAtomically(path, Serialize(), &failed)) return true;
+    if (WriteFileAtomically(file, Serialize(), &failed)) return true;
     if (error) *error = failed.Text();
     if (problem) *problem = std::move(failed);
     return false;

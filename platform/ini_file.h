@@ -65,12 +65,12 @@ public:
     // a folder, FIFO or device, which is never waited on) leaves the contents
     // empty, as if every section were absent; `error` says why, and
     // `problem` (for Unreadable) the same in parts.
-    LoadResult Load(const std::string& path, std::string* error = nullptr, FileProblem* problem = nullptr);
+    LoadResult Load(const FileAt& file, std::string* error = nullptr, FileProblem* problem = nullptr);
     void Parse(std::string_view bytes);
 
     Bytes Serialize() const;
     // Writes the whole file atomically; on failure the old file stays.
-    bool Save(const std::string& path, std::string* error = nullptr, FileProblem* problem = nullptr) const;
+    bool Save(const FileAt& file, std::string* error = nullptr, FileProblem* problem = nullptr) const;
 
     // The value of a present key, nullopt for an absent one.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;

@@ -35,12 +35,16 @@ public:
 };
 
 // The lock file opened for reading (all flock needs); made when missing.
-int OpenLockFile(const std::string& path)
+int OpenLockFile(const FileAt& file)
 {
+    if (file.FolderError() != 0) {
+        errno = file.FolderError();
+        return -1;
+    }
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const int fd = ::open(path.c_str(), kOpenFlags);
+        const int fd = ::openat(file.Base(), file.Name().c_str(), kOpenFlags);
         if (fd >= 0 || errno != ENOENT) return fd;
-        const int made = ::open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
+        const int made = ::openat(file.Base(), file.Name().c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
         if (made >= 0 || errno != EEXIST) return made;  // EEXIST: made by another run meanwhile
     }
     return -1;
@@ -63,12 +67,13 @@ bool LockOpenFile(int fd, LockWaitClock* clock, TimePoint deadline)
     }
 }
 
-// "<device>-<inode>" of a folder, so that two spellings of one folder give one name.
-bool FolderIdentity(const std::string& folder, std::string* id, std::string* reason)
+// "<device>-<inode>" of a folder, so that two spellings of one folder give
+// one name, and a folder moved meanwhile keeps its name.
+bool FolderIdentity(const HeldFolder& folder, std::string* id, std::string* reason)
 {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) {
-        *reason = "cannot examine " + folder + ": " + std::strerror(errno);
+    if (!folder.IsOpen() || ::fstat(folder.Fd(), &st) != 0) {
+        *reason = "cannot examine " + folder.Path() + ": " + std::strerror(folder.IsOpen() ? errno : folder.Error());
         return false;
     }
     *id = std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
@@ -87,11 +92,6 @@ std::string NameOf(const std::string& file)
 {
     const size_t slash = file.find_last_of('/');
     return slash == std::string::npos ? file : file.substr(slash + 1);
-}
-
-std::string InFolder(const std::string& folder, const std::string& name)
-{
-    return folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
 }
 
 // The lock of a file in a lock folder. A name too long for one (a file
@@ -113,13 +113,13 @@ std::string FileLockName(const std::string& folderId, const std::string& name)
 
 // `name` in each of `lockDirs` that is this user's own folder (made when
 // missing); why each other one is not used.
-void InLockDirs(const std::string& name, const std::vector<std::string>& lockDirs, std::vector<std::string>* places,
+void InLockDirs(const std::string& name, const std::vector<std::string>& lockDirs, std::vector<FileAt>* places,
                 std::vector<std::string>* reasons)
 {
     for (const std::string& dir : lockDirs) {
         const OwnFolderCheck check = PrepareOwnFolder(dir);
         if (check.Ok()) {
-            places->push_back(dir + "/" + name);
+            places->emplace_back(dir + "/" + name);
         } else {
             reasons->push_back(OwnFolderFaultText(check, "the lock folder " + dir));
         }
@@ -143,17 +143,18 @@ LockWaitClock& SteadyLockWaitClock()
     return clock;
 }
 
-RunLock RunLock::Take(const std::string& path) { return Take(path, nullptr, {}); }
+RunLock RunLock::Take(const FileAt& file) { return Take(file, nullptr, {}); }
 
-RunLock RunLock::Take(const std::string& path, LockWaitClock* clock, TimePoint deadline)
+RunLock RunLock::Take(const FileAt& file, LockWaitClock* clock, TimePoint deadline)
 {
     RunLock lock;
+    const std::string& path = file.Shown();
     // A lock file is removed by the run that held it as it ends: one locked
     // after that is no longer the one at `path`, and is taken again. A run
     // that waits meets that after each other run's turn, so it tries again
     // for as long as it waits.
     for (int attempt = 0; attempt < 4 || (clock && clock->Now() < deadline); ++attempt) {
-        const int fd = OpenLockFile(path);
+        const int fd = OpenLockFile(file);
         if (fd < 0) {
             lock.reason_ = "cannot open " + path + ": " + std::strerror(errno);
             return lock;
@@ -176,11 +177,12 @@ RunLock RunLock::Take(const std::string& path, LockWaitClock* clock, TimePoint d
             } else {
                 lock.reason_ = "cannot lock " + path + ": " + std::strerror(errno);
             }
-        } else if (::lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+        } else if (::fstatat(file.Base(), file.Name().c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+                   now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
             ::close(fd);
             continue;
         } else {
-            lock.held_.push_back({fd, path});
+            lock.held_.push_back({fd, file});
             lock.state_ = RunLockState::Held;
             return lock;
         }
@@ -194,7 +196,13 @@ RunLock RunLock::Take(const std::string& path, LockWaitClock* clock, TimePoint d
 RunLock RunLock::TakeFolder(const std::string& folder, const std::vector<std::string>& lockDirs,
                             const std::string& besideName)
 {
-    std::vector<std::string> places;
+    return TakeFolder(HeldFolder::Open(folder), lockDirs, besideName);
+}
+
+RunLock RunLock::TakeFolder(const HeldFolder& folder, const std::vector<std::string>& lockDirs,
+                            const std::string& besideName)
+{
+    std::vector<FileAt> places;
     std::vector<std::string> reasons;
     std::string id, why;
     if (FolderIdentity(folder, &id, &why)) {
@@ -202,7 +210,7 @@ RunLock RunLock::TakeFolder(const std::string& folder, const std::vector<std::st
     } else {
         reasons.push_back(why);
     }
-    places.push_back(InFolder(folder, besideName));
+    places.emplace_back(folder, besideName);
     return TakeAll(places, std::move(reasons), nullptr, {});
 }
 
@@ -210,9 +218,9 @@ RunLock RunLock::TakeFile(const std::string& file, const std::vector<std::string
                           std::chrono::milliseconds wait, LockWaitClock& clock)
 {
     const TimePoint deadline = clock.Now() + wait;
-    const std::string folder = FolderOf(file);
+    const HeldFolder folder = HeldFolder::Open(FolderOf(file));
     const std::string name = NameOf(file);
-    std::vector<std::string> places;
+    std::vector<FileAt> places;
     std::vector<std::string> reasons;
     std::string id, why;
     if (FolderIdentity(folder, &id, &why)) {
@@ -220,18 +228,18 @@ RunLock RunLock::TakeFile(const std::string& file, const std::vector<std::string
     } else {
         reasons.push_back(why);
     }
-    places.push_back(InFolder(folder, "." + name + ".lock"));
+    places.emplace_back(folder, "." + name + ".lock");
     return TakeAll(places, std::move(reasons), &clock, deadline);
 }
 
-RunLock RunLock::TakeAll(const std::vector<std::string>& places, std::vector<std::string> reasons,
+RunLock RunLock::TakeAll(const std::vector<FileAt>& places, std::vector<std::string> reasons,
                          LockWaitClock* clock, TimePoint deadline)
 {
     RunLock lock;
     // In one order for every run, stopping at the first place another run
     // holds: two runs never each find the other first, nor wait for each
     // other.
-    for (const std::string& place : places) {
+    for (const FileAt& place : places) {
         RunLock one = Take(place, clock, deadline);
         if (one.state_ == RunLockState::TakenByAnother) {
             lock.Release();
@@ -256,7 +264,7 @@ void RunLock::Release()
     // Removed while still held, so that no lock file is left behind; a run
     // that opened it meanwhile finds it gone once it has the lock.
     for (const Lock& held : held_) {
-        ::unlink(held.path.c_str());
+        ::unlinkat(held.file.Base(), held.file.Name().c_str(), 0);
         ::close(held.fd);
     }
     held_.clear();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/held_folder.h"
+
 namespace velmora {
 
 enum class RunLockState {
@@ -41,11 +43,11 @@ LockWaitClock& SteadyLockWaitClock();
 class RunLock {
 public:
     RunLock() = default;
-    // Locks `path` without waiting, creating it (mode 0600) when it is
+    // Locks `file` without waiting, creating it (mode 0600) when it is
     // missing and its folder allows. Only a regular file of this user that
     // other users cannot open is locked; a FIFO, device or link there is
     // never opened or waited on.
-    static RunLock Take(const std::string& path);
+    static RunLock Take(const FileAt& file);
     // The lock of the program folder `folder`, in each place that can be
     // trusted: a file named after the folder's device and inode (so two
     // spellings of one folder are one lock) in each of `lockDirs` that is
@@ -53,6 +55,11 @@ public:
     // in the folder itself. Held when every usable place is ours, and at
     // least one is; TakenByAnother as soon as one is held by another run;
     // Unavailable when no place can be used, `Reason` saying why for each.
+    // The folder is named by what is held: a folder moved meanwhile keeps
+    // its lock, and another put at its old path has a lock of its own.
+    static RunLock TakeFolder(const HeldFolder& folder, const std::vector<std::string>& lockDirs,
+                              const std::string& besideName);
+    // The same for the folder now at `folder`.
     static RunLock TakeFolder(const std::string& folder, const std::vector<std::string>& lockDirs,
                               const std::string& besideName);
     // The lock of one file that runs take in turn for a read-modify-write of
@@ -77,15 +84,15 @@ public:
 private:
     // Take, waiting for another run's hold until `deadline` on `clock` when
     // a clock is given.
-    static RunLock Take(const std::string& path, LockWaitClock* clock, std::chrono::steady_clock::time_point deadline);
+    static RunLock Take(const FileAt& file, LockWaitClock* clock, std::chrono::steady_clock::time_point deadline);
     // The places in order, and why each place left out cannot be used.
-    static RunLock TakeAll(const std::vector<std::string>& places, std::vector<std::string> reasons,
+    static RunLock TakeAll(const std::vector<FileAt>& places, std::vector<std::string> reasons,
                            LockWaitClock* clock, std::chrono::steady_clock::time_point deadline);
     void Release();
 
     struct Lock {
         int fd;
-        std::string path;
+        FileAt file;
     };
     std::vector<Lock> held_;
     RunLockState state_ = RunLockState::Unavailable;

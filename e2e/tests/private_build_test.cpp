@@ -44,7 +44,7 @@ TEST_F(PrivateBuildFolder, EveryProgramStartsAsAnOrdinaryAccount)
                                Placed(built.emulator, root / "tools")};
     ASSERT_EQ(hidden.Missing(), "");
 
-    ProgramRig rig(hidden);
+    ProgramRig rig(RigFolders{}, hidden);
     ASSERT_EQ(rig.SetupError(), "");
     ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
     const std::string pty = rig.StartEmulator({"--type", "raw16"});

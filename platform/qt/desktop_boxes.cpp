@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "platform/qt/local_names.h"
+
 namespace velmora {
 
 void DesktopBoxes::ShowMessage(QWidget* parent, const QString& text, const QString& caption)
@@ -24,7 +26,7 @@ std::unique_ptr<QMessageBox> DesktopBoxes::MakeBox(QMessageBox::Icon icon, QWidg
     return box;
 }
 
-void OpenFileOnDesktop(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void OpenFileOnDesktop(const std::string& path) { OpenLinkOnDesktop(LocalFileUrl(path)); }
 
 void OpenLinkOnDesktop(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
 

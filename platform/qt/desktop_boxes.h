@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <memory>
+#include <string>
 #include <utility>
 
 class QWidget;
@@ -33,9 +34,9 @@ private:
     QString caption_;
 };
 
-// Hands a local file or a link ("https:", "mailto:") to the desktop; whether
-// anything could open it is not reported.
-void OpenFileOnDesktop(const QString& path);
+// Hands a local file (its path's bytes) or a link ("https:", "mailto:",
+// "file:") to the desktop; whether anything could open it is not reported.
+void OpenFileOnDesktop(const std::string& path);
 void OpenLinkOnDesktop(const QString& url);
 
 }  // namespace velmora

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +20,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "platform/bus_contract.h"
 #include "platform/message_bus.h"
@@ -306,9 +306,10 @@ void TfmMain::CheckBox1Click()
 
 void TfmMain::ToolButton12Click()
 {
-    const QString help = QString::fromStdString(services_.programDir) + QStringLiteral("/help.htm");
+    const std::string help = services_.programDir + "/help.htm";
     // The desktop's opener would complain about a missing page; the Windows version stayed silent.
-    if (QFileInfo(help).isFile()) services_.opener->OpenFile(help);
+    struct stat st {};
+    if (::stat(help.c_str(), &st) == 0 && S_ISREG(st.st_mode)) services_.opener->OpenFile(help);
 }
 
 void TfmMain::ToolButton13Click()

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/message_bus.h"
@@ -101,9 +102,9 @@ public:
     void ToolButton1Click();  // new
     void ToolButton2Click();  // open
     // What open does once the dialog named the file; also for a file given
-    // on the command line. False (the error shown, nothing changed) when it
-    // cannot be read.
-    bool OpenLayout(const QString& path);
+    // on the command line. `path` is bytes, as the command line gives it.
+    // False (the error shown, nothing changed) when it cannot be read.
+    bool OpenLayout(const std::string& path);
     bool SaveFile();
     bool SaveFileAs();
     void SpeedButton1Click();  // auto-create
@@ -119,7 +120,7 @@ public:
     velmora::IrTable IrTable{};
     THeadInfo HeadInfo{};
     bool FileChanged = false;
-    QString FFileName;
+    std::string FFileName;  // the layout's path, bytes; empty: untitled
     int32_t FTestCount = 0;
     KeyPanel* Panel(int slot) const { return panels_[slot]; }
     const CodeReception& Reception() const { return reception_; }
@@ -166,7 +167,10 @@ private:
     bool SaveQuestion();  // false: the command stops
     // Shown at once, or after the answer while a sender on the bus waits.
     void ShowErrorBox(const QString& text);
-    bool WriteLayout(const QString& path);
+    bool WriteLayout(const std::string& path);
+    // The bytes of the layout a file dialog named; nullopt (said on standard
+    // error, and in a box starting `failure`) when it names more than one.
+    std::optional<std::string> LayoutFileOf(const QString& chosen, const char* failure);
     int OuterWidthExtra() const;
     // Gives the window the header's outer size as far as a screen can show
     // it; only a header larger than the screen moves the frame onto it.

@@ -9,6 +9,8 @@
 #include <QSpinBox>
 #include <QWindow>
 
+#include "platform/file_names.h"
+#include "platform/qt/local_names.h"
 #include "tester/core/cod_file.h"
 #include "tester/core/key_grid.h"
 #include "tester/core/legacy_text.h"
@@ -25,9 +27,21 @@ QString Show(const std::string& legacy)
 {
     return QString::fromStdString(LegacyToUtf8(legacy));
 }
+
+// A layout's path as a box shows it.
+QString ShownPath(const std::string& path) { return QString::fromStdString(ShownFileName(path)); }
 }  // namespace
 
-bool TfmMain::WriteLayout(const QString& path)
+std::optional<std::string> TfmMain::LayoutFileOf(const QString& chosen, const char* failure)
+{
+    const LocalName local = LocalNameOf(chosen);
+    if (local.Ok()) return local.path;
+    if (ReportToStderr) ReportToStderr(local.error);
+    services_.prompts->ShowError(this, QString::fromUtf8(failure).arg(chosen));
+    return std::nullopt;
+}
+
+bool TfmMain::WriteLayout(const std::string& path)
 {
     THeadInfo head = HeadInfo;
     if (size() != layoutSize_) {
@@ -36,8 +50,8 @@ bool TfmMain::WriteLayout(const QString& path)
         head.FormHeight = outer.height();
     }
     std::string error;
-    if (!WriteCodFile(path.toStdString(), head, IrTable, &error)) {
-        services_.prompts->ShowError(this, QStringLiteral("Cannot create file %1").arg(path));
+    if (!WriteCodFile(path, head, IrTable, &error)) {
+        services_.prompts->ShowError(this, QStringLiteral("Cannot create file %1").arg(ShownPath(path)));
         return false;
     }
     HeadInfo = head;
@@ -48,16 +62,17 @@ bool TfmMain::WriteLayout(const QString& path)
 
 bool TfmMain::SaveFile()
 {
-    if (FFileName.isEmpty()) return SaveFileAs();
+    if (FFileName.empty()) return SaveFileAs();
     return WriteLayout(FFileName);
 }
 
 bool TfmMain::SaveFileAs()
 {
-    const QString path = services_.prompts->SaveLayoutName(this);
-    if (path.isEmpty()) return false;
-    if (!WriteLayout(path)) return false;
-    FFileName = path;
+    const QString chosen = services_.prompts->SaveLayoutName(this);
+    if (chosen.isEmpty()) return false;
+    const std::optional<std::string> path = LayoutFileOf(chosen, "Cannot create file %1");
+    if (!path || !WriteLayout(*path)) return false;
+    FFileName = *path;
     return true;
 }
 
@@ -86,9 +101,9 @@ void TfmMain::ToolButton1Click()
 void TfmMain::ToolButton2Click()
 {
     if (!SaveQuestion()) return;
-    const QString path = services_.prompts->OpenLayoutName(this);
-    if (path.isEmpty()) return;
-    OpenLayout(path);
+    const QString chosen = services_.prompts->OpenLayoutName(this);
+    if (chosen.isEmpty()) return;
+    if (const std::optional<std::string> path = LayoutFileOf(chosen, "Cannot open file %1")) OpenLayout(*path);
 }
 
 TFrameMargins TfmMain::FrameMargins() const
@@ -153,13 +168,13 @@ bool TfmMain::event(QEvent* event)
     return handled;
 }
 
-bool TfmMain::OpenLayout(const QString& path)
+bool TfmMain::OpenLayout(const std::string& path)
 {
     // Read before anything is removed, so a file that cannot be read leaves
     // the current layout as it was.
-    const auto bytes = ReadCodFile(path.toStdString());
+    const auto bytes = ReadCodFile(path);
     if (!bytes) {
-        services_.prompts->ShowError(this, QStringLiteral("Cannot open file %1").arg(path));
+        services_.prompts->ShowError(this, QStringLiteral("Cannot open file %1").arg(ShownPath(path)));
         return false;
     }
     ClearKeys();

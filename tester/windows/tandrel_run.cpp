@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "platform/atomic_file.h"
+#include "platform/program_file.h"
 #include "platform/stderr_lines.h"
 #include "platform/write_signals.h"
 #include "platform/qt/qt_messages.h"
@@ -16,6 +17,22 @@
 #include "tester/windows/tester_trace_file.h"
 
 namespace velmora {
+
+namespace {
+
+// The executable as the kernel names it (its bytes): Qt's decoded answer
+// loses a folder named in GBK, and the counter would go elsewhere.
+std::string TesterProgramFile()
+{
+    std::string error;
+    std::string program = ProgramFile(&error);
+    if (!program.empty()) return program;
+    program = QCoreApplication::applicationFilePath().toStdString();
+    StderrLine("Tandrel", error + ": the program is taken to be " + (program.empty() ? "(unknown)" : program));
+    return program;
+}
+
+}  // namespace
 
 int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
 {
@@ -45,8 +62,9 @@ int RunTandrel(int& argc, char** argv, const TandrelRunOptions& options)
         const QByteArray wave = clip.readAll();
         services.passSound.assign(wave.begin(), wave.end());
     }
-    services.programDir = QCoreApplication::applicationDirPath().toStdString();
-    services.iniPath = CounterIniPath(QCoreApplication::applicationFilePath().toStdString());
+    const std::string program = TesterProgramFile();
+    services.programDir = FolderOf(program);
+    services.iniPath = CounterIniPath(program);
     services.systemInfoProgram = FindSystemInfoProgram();
     if (!options.tracePath.empty()) {
         std::string error;

@@ -13,7 +13,7 @@ int TesterQuit::Close(std::string_view endedBy)
     quitting_ = true;
     status_ = main_.SaveTestCountOnQuit() ? 0 : 1;
     if (main_.FileChanged && main_.ReportToStderr) {
-        const std::string name = main_.FFileName.isEmpty() ? "(untitled)" : main_.FFileName.toStdString();
+        const std::string name = main_.FFileName.empty() ? "(untitled)" : main_.FFileName;
         main_.ReportToStderr(std::string(endedBy) + "; the changed layout " + name + " was not saved");
     }
     return status_;

@@ -49,7 +49,7 @@ QString QtTesterPrompts::SaveLayoutName(QWidget* parent)
     return RunFileDialog(parent, kLayoutDialog, TFileDialogMode::Save).value_or(QString());
 }
 
-void QtDesktopOpener::OpenFile(const QString& path) { OpenFileOnDesktop(path); }
+void QtDesktopOpener::OpenFile(const std::string& path) { OpenFileOnDesktop(path); }
 
 void QtDesktopOpener::OpenUrl(const QString& url) { OpenLinkOnDesktop(url); }
 

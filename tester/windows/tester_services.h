@@ -39,7 +39,7 @@ public:
 class DesktopOpener {
 public:
     virtual ~DesktopOpener() = default;
-    virtual void OpenFile(const QString& path) = 0;  // with the desktop's opener
+    virtual void OpenFile(const std::string& path) = 0;  // the path's bytes, with the desktop's opener
     virtual void OpenUrl(const QString& url) = 0;    // mailto: and web links
     virtual void StartProgram(const QString& path) = 0;
 };
@@ -59,8 +59,8 @@ struct TesterServices {
     std::function<uint64_t()> timeStampCounter = ReadTimeStampCounter;  // the About box's processor speed
     ISoundPlayer* player = nullptr;
     std::vector<uint8_t> passSound;  // the WAVE clip "S0"
-    std::string programDir;  // help.htm lies here
-    std::string iniPath;     // the pass counter
+    std::string programDir;  // help.htm lies here (bytes, as the kernel names the folder)
+    std::string iniPath;     // the pass counter (bytes)
     std::string busDir;      // empty: the default bus folder
     std::string systemInfoProgram = "NULL";
     TesterTrace* trace = nullptr;  // none unless asked for
@@ -84,7 +84,7 @@ private:
 
 class QtDesktopOpener : public DesktopOpener {
 public:
-    void OpenFile(const QString& path) override;
+    void OpenFile(const std::string& path) override;
     void OpenUrl(const QString& url) override;
     void StartProgram(const QString& path) override;
 };

@@ -42,16 +42,16 @@ std::string_view FolderInUseAdvice(Banner language)
                       "What this run changes is lost. To keep it, close the other Velmora, then start this one again.");
 }
 
-void TKeptFiles::Check(const std::string& name, const std::string& path, StoreLoadStatus status,
+void TKeptFiles::Check(const std::string& name, const FileAt& file, StoreLoadStatus status,
                        const FileProblem& reason)
 {
     if (!folderInUse_.empty()) return;
     if (status == StoreLoadStatus::Unreadable) {
-        Keep(name, path, reason);
+        Keep(name, file.Shown(), reason);
         return;
     }
     FileProblem why;
-    if (!MayReplaceFile(path, &why)) Keep(name, path, why);
+    if (!MayReplaceFile(file, &why)) Keep(name, file.Shown(), why);
 }
 
 void TKeptFiles::Keep(const std::string& name, const std::string& path, const FileProblem& reason)

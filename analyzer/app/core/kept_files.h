@@ -20,9 +20,9 @@ inline constexpr const char* kFolderLockFileName = ".velmora-lock";
 
 class TKeptFiles {
 public:
-    // After loading the file `name` at `path`: one that loaded or is missing
-    // is kept as well when a save could not replace it (MayReplaceFile).
-    void Check(const std::string& name, const std::string& path, StoreLoadStatus status, const FileProblem& reason);
+    // After loading the file `name` from `file`: one that loaded or is
+    // missing is kept as well when a save could not replace it (MayReplaceFile).
+    void Check(const std::string& name, const FileAt& file, StoreLoadStatus status, const FileProblem& reason);
     void Keep(const std::string& name, const std::string& path, const FileProblem& reason);
     // Another running Velmora holds the program folder `folder`: every file
     // of it is kept, and none is looked at.

@@ -40,10 +40,10 @@ IniEncoding LanguageFileEncoding()
     return encoding;
 }
 
-IniFile ReadLanguageFile(const std::string& path)
+IniFile ReadLanguageFile(const FileAt& from)
 {
     IniFile file(LanguageFileEncoding());
-    file.Load(path);
+    file.Load(from);
     return file;
 }
 

@@ -42,9 +42,9 @@ std::string_view LanguageKey(size_t index);
 // where a line is valid UTF-8.
 IniEncoding LanguageFileEncoding();
 
-// The file at `path` (the program folder plus kLanguageFileName); missing or
+// The file (kLanguageFileName in the program folder); missing or
 // unreadable reads as an empty file, so every key is absent.
-IniFile ReadLanguageFile(const std::string& path);
+IniFile ReadLanguageFile(const FileAt& file);
 
 // Reads the section `languageName` (matched without case) into `texts`, each key
 // with its group's fallback: FontName, captions, messages, tool-bar hints and

@@ -6,9 +6,9 @@
 
 namespace velmora {
 
-StoreFile ReadStoreFile(const std::string& path)
+StoreFile ReadStoreFile(const FileAt& from)
 {
-    FileContents file = ReadWholeFile(path, kMaxStoreFileSize);
+    FileContents file = ReadWholeFile(from, kMaxStoreFileSize);
     switch (file.outcome) {
     case ReadOutcome::Read:
         return {std::move(file.bytes), StoreLoadStatus::Loaded, {}};
@@ -20,14 +20,14 @@ StoreFile ReadStoreFile(const std::string& path)
     return {{}, StoreLoadStatus::Unreadable, std::move(file.reason), std::move(file.problem)};
 }
 
-bool WriteStoreFile(const std::string& path, const Bytes& data, std::string* error)
+bool WriteStoreFile(const FileAt& file, const Bytes& data, std::string* error)
 {
-    return WriteFileAtomically(path, data, error);
+    return WriteFileAtomically(file, data, error);
 }
 
-bool WriteStoreFile(const std::string& path, const Bytes& data, FileProblem* problem)
+bool WriteStoreFile(const FileAt& file, const Bytes& data, FileProblem* problem)
 {
-    return WriteFileAtomically(path, data, problem);
+    return WriteFileAtomically(file, data, problem);
 }
 
 void TRecordArray::Assign(std::span<const uint8_t> bytes)

@@ -29,9 +29,9 @@ struct StoreFile {
 
 // Stores are read whole; a file above 256 MiB counts as unreadable.
 inline constexpr size_t kMaxStoreFileSize = 256u << 20;
-StoreFile ReadStoreFile(const std::string& path);
-bool WriteStoreFile(const std::string& path, const Bytes& data, std::string* error = nullptr);
-bool WriteStoreFile(const std::string& path, const Bytes& data, FileProblem* problem);
+StoreFile ReadStoreFile(const FileAt& file);
+bool WriteStoreFile(const FileAt& file, const Bytes& data, std::string* error = nullptr);
+bool WriteStoreFile(const FileAt& file, const Bytes& data, FileProblem* problem);
 
 // Whole records and, when asked, the bytes after the last whole record, kept
 // apart so that records added later stay aligned and the bytes reach the file

@@ -113,12 +113,13 @@ bool SaveSettings(IniFile& file, const SettingsValues& values, std::string* erro
     return true;
 }
 
-SettingsLoad LoadSettingsFile(const std::string& path, const SettingsValues& current)
+SettingsLoad LoadSettingsFile(const FileAt& from, const SettingsValues& current)
 {
     IniFile file;
     std::string error;
     FileProblem problem;
-    const IniFile::LoadResult result = file.Load(path, &error, &problem);
+    const std::string& path = from.Shown();
+    const IniFile::LoadResult result = file.Load(from, &error, &problem);
     SettingsLoad load = LoadSettings(file, current);
     load.file = result;
     // The reason alone: the caller names the file itself.
@@ -129,12 +130,12 @@ SettingsLoad LoadSettingsFile(const std::string& path, const SettingsValues& cur
     return load;
 }
 
-bool SaveSettingsFile(const std::string& path, const SettingsValues& values, std::string* error,
+bool SaveSettingsFile(const FileAt& to, const SettingsValues& values, std::string* error,
                       FileProblem* problem)
 {
     IniFile file;
-    if (file.Load(path, error, problem) == IniFile::LoadResult::Unreadable) return false;
-    return SaveSettings(file, values, error) && file.Save(path, error, problem);
+    if (file.Load(to, error, problem) == IniFile::LoadResult::Unreadable) return false;
+    return SaveSettings(file, values, error) && file.Save(to, error, problem);
 }
 
 }  // namespace velmora

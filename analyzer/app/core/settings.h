@@ -72,13 +72,13 @@ SettingsLoad LoadSettings(const IniFile& file, const SettingsValues& current = {
 // a line break) nothing of the remaining keys is written and the error says why.
 bool SaveSettings(IniFile& file, const SettingsValues& values, std::string* error = nullptr);
 
-// The same over the file at `path` (the program folder plus kSettingsFileName).
+// The same over the file (kSettingsFileName in the program folder).
 // A missing or unreadable file loads as defaults. Saving keeps the file's other
 // lines, and refuses to replace a file that exists but cannot be read.
-SettingsLoad LoadSettingsFile(const std::string& path, const SettingsValues& current = {});
+SettingsLoad LoadSettingsFile(const FileAt& file, const SettingsValues& current = {});
 // `problem`, when given, is set where the file was the cause (not a value it
 // cannot hold) and left as it is otherwise.
-bool SaveSettingsFile(const std::string& path, const SettingsValues& values, std::string* error = nullptr,
+bool SaveSettingsFile(const FileAt& file, const SettingsValues& values, std::string* error = nullptr,
                       FileProblem* problem = nullptr);
 
 }  // namespace velmora

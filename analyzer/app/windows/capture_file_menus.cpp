@@ -1,17 +1,24 @@
 #include "analyzer/app/windows/capture_file_menus.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMenu>
 #include <QToolButton>
 
 #include "analyzer/app/windows/file_browser_page.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/window_services.h"
+#include "platform/qt/local_names.h"
+#include "platform/stderr_lines.h"
 
 namespace velmora {
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string LocalPath(const QString& path)
+{
+    const LocalName local = LocalNameOf(path);
+    if (local.Ok()) return local.path;
+    StderrLine("Velmora", local.error);
+    return {};
+}
 
 std::optional<TWaveRecord> ReadCaptureForLanes(const std::string& path, IWindowServices& services,
                                                bool reportUnreadable)
@@ -75,10 +82,11 @@ void TCaptureFileMenus::N18Click(int lane)
     if (lane < 0 || lane >= kChannelCount) return;
     const std::optional<QString> path = services_.AskSaveFileName({kCaptureFileFilter, kCaptureFileExt});
     if (!path) return;
-    if (!WriteCaptureFile(LocalPath(*path), c_.Channels[static_cast<size_t>(lane)].Raw))
+    const std::string local = LocalPath(*path);
+    if (local.empty() || !WriteCaptureFile(local, c_.Channels[static_cast<size_t>(lane)].Raw))
         services_.ShowMessage(QString::fromUtf8(kCaptureSaveFailedText), ProductCaption());
     // Saved into the folder the file page lists: the list shows the file at once.
-    if (c_.FileBrowser) c_.FileBrowser->FileWritten(*path);
+    if (c_.FileBrowser && !local.empty()) c_.FileBrowser->FileWritten(local);
 }
 
 }  // namespace velmora

@@ -26,7 +26,8 @@ class TFileBrowserPage;
 inline constexpr const char* kCaptureFileFilter = "波形文件(*.wir)|*.wir";
 inline constexpr const char* kCaptureFileExt = "wir";
 
-// The path a dialog chose, as the file system spells it.
+// The path a dialog chose, as the file system spells it (LocalNameOf); empty,
+// after a line on standard error, when more than one name shows as it does.
 std::string LocalPath(const QString& path);
 
 // A capture file read for the lanes: the record, or nullopt after the refusal

@@ -1,10 +1,11 @@
 #include "analyzer/app/windows/file_browser_page.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QListWidget>
+#include <climits>
+#include <unistd.h>
 
 #include "analyzer/app/core/capture_file.h"
+#include "analyzer/app/core/capture_folder.h"
 #include "analyzer/app/core/capture_file_name.h"
 #include "analyzer/app/windows/capture_file_menus.h"
 #include "analyzer/app/windows/fm_main_road.h"
@@ -13,43 +14,54 @@
 #include "analyzer/app/windows/record_list.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/app/windows/window_services.h"
+#include "platform/file_names.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr int kFolderPathRole = Qt::UserRole;
+// The bytes of a folder's path (DirectoryListBox1) or of a file's name (FileListBox1).
+constexpr int kBytesRole = Qt::UserRole;
 
 QString Indent(int depth) { return QString(2 * depth, QChar(' ')); }
 
-}  // namespace
+QString Shown(const std::string& bytes) { return QString::fromStdString(ShownFileName(bytes)); }
 
-QStringList CaptureFilesIn(const QString& folder)
+std::string BytesOf(const QListWidgetItem* item) { return item->data(kBytesRole).toByteArray().toStdString(); }
+
+QListWidgetItem* AddItem(QListWidget& list, const QString& text, const std::string& bytes)
 {
-    QDir dir(folder);
-    dir.setNameFilters({QStringLiteral("*.wir")});
-    dir.setFilter(QDir::Files);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    return dir.entryList();
+    auto* item = new QListWidgetItem(text, &list);
+    item->setData(kBytesRole, QByteArray::fromStdString(bytes));
+    return item;
 }
+
+std::string WorkingFolder()
+{
+    char here[PATH_MAX];
+    return ::getcwd(here, sizeof here) ? here : "";
+}
+
+}  // namespace
 
 TFileBrowserPage::TFileBrowserPage(const TFileBrowserControls& controls, IWindowServices& services,
                                    QObject* parent)
     : QObject(parent), c_(controls), services_(services)
 {
     connect(&c_.DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        if (item) SetFolder(item->data(kFolderPathRole).toString());
+        if (item) SetFolder(BytesOf(item));
     });
     ConnectListClick(c_.FileListBox1, [this] { FileListBox1Click(); });
     AcceptLaneDrops(c_.FileListBox1, [this] { FileListBox1DragDrop(); });
-    if (!SetFolder(QDir::currentPath())) SetFolder(QDir::rootPath());
+    const std::string here = WorkingFolder();
+    if (here.empty() || !SetFolder(here)) SetFolder("/");
 }
 
-bool TFileBrowserPage::SetFolder(const QString& folder)
+bool TFileBrowserPage::SetFolder(const std::string& folder)
 {
-    const QFileInfo info(folder);
-    if (!info.isDir() || !info.isReadable()) return false;
-    folder_ = QDir::cleanPath(info.absoluteFilePath());
+    const std::string clean = CleanFolderPath(folder);
+    if (!IsListableFolder(clean)) return false;
+    folder_ = clean;
     ShowFolderLabel();
     ReadFolderList();
     ReadFileList();
@@ -58,7 +70,7 @@ bool TFileBrowserPage::SetFolder(const QString& folder)
 
 void TFileBrowserPage::ShowFolderLabel()
 {
-    if (c_.Label1) c_.Label1->SetCaption(folder_);
+    if (c_.Label1) c_.Label1->SetCaption(Shown(folder_));
 }
 
 void TFileBrowserPage::ReadFolderList()
@@ -66,50 +78,33 @@ void TFileBrowserPage::ReadFolderList()
     QListWidget& list = c_.DirectoryListBox1;
     list.clear();
     // The way down from the root to the current folder, then what lies in it.
-    QStringList way;
-    for (QDir dir(folder_);; ) {
-        way.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp()) break;
-    }
     int depth = 0;
-    for (const QString& path : way) {
-        const QString name = QDir(path).isRoot() ? path : QFileInfo(path).fileName();
-        auto* item = new QListWidgetItem(Indent(depth++) + name, &list);
-        item->setData(kFolderPathRole, path);
-    }
+    for (const std::string& path : WayDownTo(folder_)) AddItem(list, Indent(depth++) + Shown(LastName(path)), path);
     list.setCurrentRow(list.count() - 1);
-    QDir here(folder_);
-    here.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
-    here.setSorting(QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : here.entryList()) {
-        auto* item = new QListWidgetItem(Indent(depth) + name, &list);
-        item->setData(kFolderPathRole, here.filePath(name));
-    }
+    for (const std::string& name : SubfoldersOf(folder_))
+        AddItem(list, Indent(depth) + Shown(name), InFolder(folder_, name));
 }
 
 void TFileBrowserPage::ReadFileList()
 {
     QListWidget& list = c_.FileListBox1;
     list.clear();
-    list.addItems(CaptureFilesIn(folder_));
+    for (const std::string& name : CaptureFilesIn(folder_)) AddItem(list, Shown(name), name);
 }
 
-void TFileBrowserPage::FileWritten(const QString& path)
+void TFileBrowserPage::FileWritten(const std::string& path)
 {
-    const QFileInfo written(path);
-    const QFileInfo listed(folder_);
-    const QString a = written.dir().canonicalPath(), b = listed.canonicalFilePath();
-    if (!a.isEmpty() && a == b) ReadFileList();
+    if (InSameFolder(path, folder_)) ReadFileList();
 }
 
 void TFileBrowserPage::FileListBox1Click()
 {
     const int row = SelectedRow(c_.FileListBox1);
     if (row < 0) return;
-    const QString path = QDir(folder_).filePath(c_.FileListBox1.item(row)->text());
+    const std::string path = InFolder(folder_, BytesOf(c_.FileListBox1.item(row)));
     // A file gone since the list was read is passed over.
-    if (!QFileInfo::exists(path)) return;
-    const std::optional<TWaveRecord> record = ReadCaptureForLanes(LocalPath(path), services_, true);
+    if (!PathExists(path)) return;
+    const std::optional<TWaveRecord> record = ReadCaptureForLanes(path, services_, true);
     // Only lanes already in file mode take it; no lane changes its mode here.
     if (record) c_.Road.ApplyCapture(TChannelMode::cmFile, *record);
 }
@@ -118,7 +113,7 @@ void TFileBrowserPage::FileListBox1DragDrop()
 {
     const int lane = c_.WaveView.CurrentChannel();
     if (lane >= 0 && lane < kChannelCount &&
-        !DragSaveLane(LocalPath(folder_), c_.Channels[static_cast<size_t>(lane)], PathExists))
+        !DragSaveLane(folder_, c_.Channels[static_cast<size_t>(lane)], PathExists))
         services_.ShowMessage(QString::fromUtf8(kCaptureSaveFailedText), ProductCaption());
     // Saved or not, the list shows what the folder holds now.
     ReadFileList();

@@ -2,12 +2,13 @@
 // folder's ancestors, then its subfolders; Label1 shows the current folder)
 // and FileListBox1 with the folder's *.wir files. A click on a file runs it
 // through the lanes in file mode; a lane dropped on the file list is saved
-// into the folder under a name made from its decode.
+// into the folder under a name made from its decode. Folders and files are
+// held by the bytes of their names (capture_folder.h) and shown through
+// ShownFileName.
 #pragma once
 
 #include <QObject>
-#include <QString>
-#include <QStringList>
+#include <string>
 
 #include "analyzer/app/core/channel.h"
 
@@ -30,25 +31,21 @@ struct TFileBrowserControls {
     TWaveViewWidget& WaveView;   // its current lane is the one dropped
 };
 
-// The folder's *.wir files (the mask matched without regard to case, as the
-// old file list did), hidden ones left out, sorted by name.
-QStringList CaptureFilesIn(const QString& folder);
-
 class TFileBrowserPage : public QObject {
 public:
     // Starts in the current folder of the process.
     TFileBrowserPage(const TFileBrowserControls& controls, IWindowServices& services, QObject* parent);
 
-    const QString& Folder() const { return folder_; }
+    const std::string& Folder() const { return folder_; }  // clean and absolute
     // Changes the current folder and re-reads both lists; false (nothing
     // changed) when `folder` is no readable folder.
-    bool SetFolder(const QString& folder);
+    bool SetFolder(const std::string& folder);
     // Label1 shows the current folder again (after a caption overwrote it).
     void ShowFolderLabel();
     // Re-reads FileListBox1 from the current folder.
     void ReadFileList();
     // A file was written at `path`: the list shows it when it lies in the listed folder.
-    void FileWritten(const QString& path);
+    void FileWritten(const std::string& path);
 
     void FileListBox1Click();
     void FileListBox1DragDrop();
@@ -58,7 +55,7 @@ private:
 
     const TFileBrowserControls c_;
     IWindowServices& services_;
-    QString folder_;
+    std::string folder_;
 };
 
 }  // namespace velmora

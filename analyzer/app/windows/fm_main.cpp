@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstring>
 
 #include "analyzer/app/core/record_store.h"
 #include "analyzer/app/core/settings_keys.h"
@@ -41,6 +42,7 @@
 #include "analyzer/app/windows/window_services.h"
 #include "analyzer/decode/format_names.h"
 #include "platform/bus_contract.h"
+#include "platform/program_file.h"
 #include "platform/qt/message_bus_listener.h"
 #include "platform/qt/qpainter_canvas.h"
 
@@ -108,10 +110,16 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     FDesignWidth = width();
     FDesignHeight = Client->height() + 2 * kFrameWidth;
 
-    // The program folder, ending in the separator: the stores and ini files
-    // are named by appending to it.
-    FAppPath = appPath.empty() ? (QCoreApplication::applicationDirPath() + "/").toStdString() : appPath;
+    // The program folder, ending in the separator, as the kernel names it:
+    // its bytes, which Qt's decoded answer may have lost. It is held open for
+    // the run, and its files are read and written in the folder held, so a
+    // folder moved while the run goes on still gets them.
+    FAppPath = appPath.empty() ? ProgramFolderPath() : appPath;
     if (FAppPath.back() != '/') FAppPath += '/';
+    FAppFolder = HeldFolder::Open(FAppPath);
+    if (!FAppFolder.IsOpen() && ReportToStderr)
+        ReportToStderr("cannot open the program folder " + FAppPath + ": " + std::strerror(FAppFolder.Error()) +
+                       ": its files are neither read nor written");
 
     // No measuring markers until the user sets one.
     FCursorA = FCursorB = -5;
@@ -147,7 +155,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     Language = new TLanguageSwitch({.Window = *this,
                                     .cmbLanguage = *cmbLanguage,
                                     .Texts = Texts,
-                                    .AppPath = FAppPath,
+                                    .AppFolder = FAppFolder,
                                     .pnlCaptionParent = pnlCaptionParent,
                                     .AirDecodeCmb = AirDecodeCmb,
                                     .PaintBox1 = PaintBox1,
@@ -167,7 +175,7 @@ TfmMain::TfmMain(IWindowServices& services, TfmAbout* about, const std::string& 
     // second one finds the first's lock and leaves every file as it is. With
     // no lock at all this run saves as the first would (a second run then
     // cannot be told), and says so.
-    folderLock_ = RunLock::TakeFolder(FAppPath, RunLockDirectories(), kFolderLockFileName);
+    folderLock_ = RunLock::TakeFolder(FAppFolder, RunLockDirectories(), kFolderLockFileName);
     if (folderLock_.State() == RunLockState::TakenByAnother) KeptFiles.KeepFolderInUse(FAppPath);
     if (folderLock_.State() == RunLockState::Unavailable && ReportToStderr)
         ReportToStderr("no lock on the program folder " + FAppPath + " (" + folderLock_.Reason() +
@@ -387,7 +395,7 @@ void TfmMain::SyncLibraryList() { LibraryPage->SyncLibraryList(); }
 void TfmMain::LoadStores()
 {
     const auto load = [this](const char* name) {
-        const std::string path = FAppPath + name;
+        const FileAt path = InAppFolder(name);
         StoreFile file = ReadStoreFile(path);
         KeptFiles.Check(name, path, file.Status, file.Problem);
         return std::move(file.Data);
@@ -400,7 +408,7 @@ void TfmMain::LoadStores()
 
 void TfmMain::LoadSettingsFile()
 {
-    const std::string path = FAppPath + std::string(kSettingsFileName);
+    const FileAt path = InAppFolder(kSettingsFileName);
     const SettingsLoad load = velmora::LoadSettingsFile(path, CollectSettings());
     const StoreLoadStatus status = load.file == IniFile::LoadResult::Loaded    ? StoreLoadStatus::Loaded
                                    : load.file == IniFile::LoadResult::Missing ? StoreLoadStatus::Missing
@@ -471,7 +479,7 @@ std::vector<UnsavedFile> TfmMain::WriteFiles(bool everything)
         std::string error;
         FileProblem problem;
         if (everything || changed) {
-            if (velmora::SaveSettingsFile(FAppPath + settingsName, settings, &error, &problem))
+            if (velmora::SaveSettingsFile(InAppFolder(settingsName), settings, &error, &problem))
                 settingsWritten_ = settings;
             else
                 failed.push_back(
@@ -489,7 +497,7 @@ std::vector<UnsavedFile> TfmMain::WriteFiles(bool everything)
         const bool changed = *bytes != written;
         if (!everything && !changed) continue;
         FileProblem problem;
-        if (WriteStoreFile(FAppPath + name, *bytes, &problem))
+        if (WriteStoreFile(InAppFolder(name), *bytes, &problem))
             written = *bytes;
         else
             failed.push_back({name, problem.Text(), problem, changed});
@@ -549,6 +557,20 @@ void TfmMain::closeEvent(QCloseEvent* event)
 }
 
 TMyLabel* TfmMain::FindLabel(const QString& name) const { return findChild<TMyLabel*>(name); }
+
+FileAt TfmMain::InAppFolder(std::string_view name) const { return FileAt(FAppFolder, std::string(name)); }
+
+std::string TfmMain::ProgramFolderPath() const
+{
+    std::string error;
+    const std::string file = ProgramFile(&error);
+    if (!file.empty()) return FolderOf(file);
+    // No /proc: Qt's answer is all there is, right for a folder named in UTF-8.
+    const std::string qt = QCoreApplication::applicationDirPath().toStdString();
+    const std::string folder = qt.empty() ? std::string(".") : qt;
+    if (ReportToStderr) ReportToStderr(error + ": the program folder is taken to be " + folder);
+    return folder;
+}
 
 SettingsValues TfmMain::CollectSettings() const
 {

@@ -164,7 +164,12 @@ public:
     // Fields other parts of the window share.
     int FDesignWidth = 0;
     int FDesignHeight = 0;
+    // The program folder by the path it had at start (its bytes, ending in
+    // "/"; messages show it), and the folder itself, held for the run: the
+    // files of the program folder are read and written through InAppFolder.
     std::string FAppPath;
+    HeldFolder FAppFolder;
+    FileAt InAppFolder(std::string_view name) const;
     // The history and library files as read, not as THistoryStore and
     // TLibraryStore: a wave store drops a partial trailing record when it
     // loads, and a file the session leaves alone is written back byte for
@@ -329,6 +334,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The folder of the executable as the kernel names it.
+    std::string ProgramFolderPath() const;
     void BuildLayout();
     void BuildCaptionBar(QWidget* client);
     void BuildToolBar(QWidget* client);

@@ -15,6 +15,7 @@
 #include "analyzer/app/windows/fm_about.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/window_services.h"
+#include "platform/qt/local_names.h"
 
 namespace velmora {
 
@@ -171,8 +172,9 @@ void TfmMain::ToolButton6Click()
     if (about_) services_.ShowModal(*about_);
 }
 
-// With no help file named, the path is the program folder itself.
-void TfmMain::N1Click() { services_.OpenTarget(QString::fromStdString(FAppPath + Texts.HelpFile)); }
+// With no help file named, the path is the program folder itself. A file:
+// URL keeps every byte of the path, which a QString path would not.
+void TfmMain::N1Click() { services_.OpenTarget(LocalFileUrl(FAppPath + Texts.HelpFile)); }
 
 void TfmMain::N20Click() { services_.OpenTarget(HomePageLink()); }
 

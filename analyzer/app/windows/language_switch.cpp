@@ -161,7 +161,7 @@ void TLanguageSwitch::cmbLanguageChange()
 
 void TLanguageSwitch::LoadLanguage(std::string_view languageName)
 {
-    const IniFile file = ReadLanguageFile(c_.AppPath + std::string(kLanguageFileName));
+    const IniFile file = ReadLanguageFile(FileAt(c_.AppFolder, std::string(kLanguageFileName)));
     UiTexts& texts = c_.Texts;
     velmora::LoadLanguage(file, languageName, texts);
     if (texts.FontSize < kMinFontSize || texts.FontSize > kMaxFontSize) texts.FontSize = kBuiltInFontSize;

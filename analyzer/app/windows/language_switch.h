@@ -15,6 +15,7 @@
 
 #include "analyzer/app/core/ui_texts.h"
 #include "analyzer/app/view/wave_view.h"
+#include "platform/held_folder.h"
 
 class QComboBox;
 class QPainter;
@@ -52,7 +53,7 @@ struct TLanguageControls {
     QWidget& Window;
     QComboBox& cmbLanguage;
     UiTexts& Texts;
-    const std::string& AppPath;  // the program folder, where language.ini lies
+    const HeldFolder& AppFolder;  // the program folder, where language.ini lies
     // These keep fonts of their own.
     QWidget* pnlCaptionParent = nullptr;
     QComboBox* AirDecodeCmb = nullptr;

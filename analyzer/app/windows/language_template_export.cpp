@@ -74,7 +74,7 @@ void TfmMain::Button1Click()
     const auto lists = LanguageTemplateLines(TemplateCaptions(*this));
     for (size_t i = 0; i < kTemplateFileCount; ++i) {
         std::string error;
-        if (!WriteFileAtomically(FAppPath + kTemplateFileNames[i], TemplateFileBytes(lists[i]), &error)) {
+        if (!WriteFileAtomically(InAppFolder(kTemplateFileNames[i]), TemplateFileBytes(lists[i]), &error)) {
             services_.ShowError(QString::fromStdString(error));
             return;
         }

@@ -1,6 +1,7 @@
 #include "window_services.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -51,7 +52,7 @@ public:
         if (target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:")))
             OpenLinkOnDesktop(target);
         else
-            OpenFileOnDesktop(target);
+            OpenFileOnDesktop(QFile::encodeName(target).toStdString());
     }
 
     TLocalTime LocalNow() override { return clock_.LocalNow(); }

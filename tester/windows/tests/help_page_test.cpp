@@ -84,7 +84,7 @@ protected:
         main.FileChanged = true;
         prompts.answers = {TesterPrompts::Answer::kCancel};
         main.ToolButton1->trigger();
-        main.OpenLayout(QString::fromStdString((dir / "missing.cod").string()));
+        main.OpenLayout((dir / "missing.cod").string());
         for (const QStringList* said : {&prompts.messages, &prompts.errors})
             for (const QString& text : *said) texts.push_back(text.toStdString());
         // The questions as asked, without the fake's note of their buttons.

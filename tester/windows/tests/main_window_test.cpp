@@ -311,22 +311,22 @@ TEST_F(TandrelWindow, OpenLayoutLoadsAGivenFileAndLeavesAllAsItWasOnABadOne)
     std::string error;
     ASSERT_TRUE(WriteCodFile(good, head, table, &error)) << error;
 
-    ASSERT_TRUE(main->OpenLayout(QString::fromStdString(good)));
+    ASSERT_TRUE(main->OpenLayout(good));
     ASSERT_TRUE(main->Panel(4));
-    EXPECT_EQ(main->FFileName, QString::fromStdString(good));
+    EXPECT_EQ(main->FFileName, good);
     EXPECT_FALSE(main->FileChanged);
 
     // Missing, a FIFO (never waited on) and a folder.
     ASSERT_EQ(::mkfifo((dir / "fifo.cod").c_str(), 0644), 0);
     std::filesystem::create_directories(dir / "folder.cod");
     for (const char* name : {"missing.cod", "fifo.cod", "folder.cod"}) {
-        const QString bad = QString::fromStdString((dir / name).string());
+        const std::string bad = (dir / name).string();
         prompts.errors.clear();
         EXPECT_FALSE(main->OpenLayout(bad));
-        EXPECT_EQ(prompts.errors, QStringList{"Cannot open file " + bad});
+        EXPECT_EQ(prompts.errors, QStringList{"Cannot open file " + QString::fromStdString(bad)});
         EXPECT_TRUE(main->Panel(4));
         EXPECT_TRUE(main->IrTable[4].IsPlaced());
-        EXPECT_EQ(main->FFileName, QString::fromStdString(good));
+        EXPECT_EQ(main->FFileName, good);
     }
 }
 
@@ -383,7 +383,7 @@ TEST_F(TandrelWindow, LayoutSizeIsHeldToTheScreenAndKeptInTheFile)
 
         const QPoint before(screen.width() - 100, screen.height() - 100);  // mostly off the screen
         main->move(before);
-        ASSERT_TRUE(main->OpenLayout(QString::fromStdString(path.string())));
+        ASSERT_TRUE(main->OpenLayout(path.string()));
         QCoreApplication::processEvents();
         EXPECT_FALSE(main->grab().isNull());  // the window paints at that size
         const QSize outer = main->frameGeometry().size();
@@ -641,13 +641,13 @@ TEST_F(TandrelWindow, SavedLayoutOpensAsItWasSaved)
     const QString path = QString::fromStdString((dir / "remote.cod").string());
     prompts.saveNames = {path};
     ASSERT_TRUE(main->SaveFile());
-    EXPECT_EQ(main->FFileName, path);
+    EXPECT_EQ(main->FFileName, path.toStdString());
     EXPECT_FALSE(main->FileChanged);
     EXPECT_EQ(fs::file_size(path.toStdString()), 14288u);
 
     main->ToolButton1Click();
     EXPECT_FALSE(main->IrTable[1].IsPlaced());
-    EXPECT_TRUE(main->FFileName.isEmpty());
+    EXPECT_TRUE(main->FFileName.empty());
     main->resize(300, 300);
     prompts.openNames = {path};
     main->ToolButton2Click();
@@ -658,6 +658,47 @@ TEST_F(TandrelWindow, SavedLayoutOpensAsItWasSaved)
     EXPECT_EQ(fs::file_size(path.toStdString()), 14288u);
     EXPECT_EQ(main->StatusBar1Panels[1]->text(), "名称:山云");
     EXPECT_FALSE(main->FileChanged);
+}
+
+// A layout named in GBK, in a folder named in GBK: opened and saved by its
+// bytes, whether named as the window shows it or as Qt decodes it; a name
+// that two files show as is refused, on standard error and in the box.
+TEST_F(TandrelWindow, ALayoutNamedInGbkOpensAndSavesByItsBytes)
+{
+    const fs::path folder = dir / "\xba\xec\xcd\xe2";  // 红外
+    fs::create_directory(folder);
+    const std::string layout = (folder / "\xb2\xe2.cod").string();  // 测.cod
+    IrTable table{};
+    PlaceKey(table, 2, 0, 0);
+    std::string error;
+    ASSERT_TRUE(WriteCodFile(layout, THeadInfo{}, table, &error)) << error;
+    const QString root = QString::fromStdString(dir.string());
+
+    ASSERT_TRUE(main->OpenLayout(layout));
+    EXPECT_EQ(main->FFileName, layout);
+    main->ToolButton1Click();
+    prompts.openNames = {root + QString::fromUtf8("/红外/测.cod")};
+    main->ToolButton2Click();
+    EXPECT_EQ(main->FFileName, layout);
+    ASSERT_TRUE(main->Panel(2));
+    main->FileChanged = true;
+    ASSERT_TRUE(main->SaveFile());
+    EXPECT_EQ(fs::file_size(layout), 14288u);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+
+    std::vector<std::string> lines;
+    main->ReportToStderr = [&](const std::string& line) { lines.push_back(line); };
+    std::ofstream(dir / "\xfe.cod") << "";
+    std::ofstream(dir / "\xff.cod") << "";
+    const QString twice = root + QString::fromUtf8("/\uFFFD.cod");
+    prompts.openNames = {twice};
+    main->ToolButton2Click();
+    prompts.saveNames = {twice};
+    EXPECT_FALSE(main->SaveFileAs());
+    EXPECT_EQ(prompts.errors, (QStringList{"Cannot open file " + twice, "Cannot create file " + twice}));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("2 names in " + dir.string()), std::string::npos) << lines[0];
+    EXPECT_EQ(main->FFileName, layout);
 }
 
 TEST_F(TandrelWindow, SaveQuestionCanStopNewOpenAutoCreateAndClosing)
@@ -780,6 +821,14 @@ TEST_F(TandrelWindow, HelpAndAbout)
     std::ofstream(dir / "help.htm") << "<html></html>";
     main->ToolButton12Click();
     EXPECT_EQ(opener.opened, QStringList{QString::fromStdString((dir / "help.htm").string())});
+    // A program folder named in GBK has its page too.
+    const fs::path gbk = dir / "\xba\xec\xcd\xe2";
+    fs::create_directory(gbk);
+    std::ofstream(gbk / "help.htm") << "<html></html>";
+    services.programDir = gbk.string();
+    opener.opened.clear();
+    main->ToolButton12Click();
+    EXPECT_EQ(opener.opened, QStringList{QString::fromStdString((gbk / "help.htm").string())});
 
     EXPECT_FALSE(windows->fmAbout->Button1->isEnabled());  // "NULL"
     clock.now = 5000;

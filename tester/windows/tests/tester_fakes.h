@@ -61,7 +61,7 @@ private:
 
 class FakeOpener : public DesktopOpener {
 public:
-    void OpenFile(const QString& path) override { opened.push_back(path); }
+    void OpenFile(const std::string& path) override { opened.push_back(QString::fromStdString(path)); }
     void OpenUrl(const QString& url) override { opened.push_back(url); }
     void StartProgram(const QString& path) override { started.push_back(path); }
     QStringList opened, started;

@@ -9,6 +9,8 @@
 #include "analyzer/app/windows/capture_file_menus.h"
 #include "analyzer/app/windows/file_browser_page.h"
 #include "analyzer/app/windows/my_label.h"
+#include "platform/atomic_file.h"
+#include "platform/file_names.h"
 #include "record_pages_fixture.h"
 
 namespace velmora {
@@ -18,20 +20,10 @@ using namespace velmora::test;
 
 using CaptureFileMenus = RecordPages;
 
-Bytes FileBytes(const std::string& path)
-{
-    QFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray all = file.readAll();
-    return Bytes(all.begin(), all.end());
-}
+// By the path's bytes: a QFile would lose a name that is not UTF-8.
+Bytes FileBytes(const std::string& path) { return ReadWholeFile(path).bytes; }
 
-void PutFile(const std::string& path, const Bytes& bytes)
-{
-    QFile file(QFile::decodeName(path.c_str()));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-}
+void PutFile(const std::string& path, const Bytes& bytes) { ASSERT_TRUE(WriteFileAtomically(path, bytes)); }
 
 TEST_F(CaptureFileMenus, ASavedLaneOpensIntoAnotherLaneInFileMode)
 {
@@ -190,7 +182,7 @@ protected:
         PutFile(In("note.txt"), {1, 2, 3});
         PutFile(In(".hidden.wir"), EncodeCaptureFile(NecRecord(1)));
         PutFile(In("short.wir"), {0x57, 0, 4, 0, 0});
-        ASSERT_TRUE(main.FileBrowser->SetFolder(folder));
+        ASSERT_TRUE(main.FileBrowser->SetFolder(folder.toStdString()));
     }
     std::string In(const QString& name) const { return QFile::encodeName(folder + "/" + name).toStdString(); }
     QStringList Files() const
@@ -223,12 +215,48 @@ TEST_F(FileBrowser, ListsTheFoldersCaptureFilesAndItsSubfolders)
 
     // Into a subfolder and back up by the way down.
     emit main.DirectoryListBox1->itemActivated(folders.item(folders.count() - 1));
-    EXPECT_EQ(main.FileBrowser->Folder(), QDir::cleanPath(folder + "/sub"));
+    EXPECT_EQ(main.FileBrowser->Folder(), QDir::cleanPath(folder + "/sub").toStdString());
     EXPECT_TRUE(Files().isEmpty());
     emit main.DirectoryListBox1->itemActivated(folders.item(folders.count() - 2));
-    EXPECT_EQ(main.FileBrowser->Folder(), QDir::cleanPath(folder));
-    EXPECT_FALSE(main.FileBrowser->SetFolder(folder + "/note.txt"));
-    EXPECT_EQ(main.FileBrowser->Folder(), QDir::cleanPath(folder));
+    EXPECT_EQ(main.FileBrowser->Folder(), QDir::cleanPath(folder).toStdString());
+    EXPECT_FALSE(main.FileBrowser->SetFolder((folder + "/note.txt").toStdString()));
+    EXPECT_EQ(main.FileBrowser->Folder(), QDir::cleanPath(folder).toStdString());
+}
+
+// Names are bytes: a folder and a file named in GBK (unzipped from Chinese
+// Windows) and one in Latin-1 are listed, shown as well as they decode, and
+// opened by their bytes.
+TEST_F(FileBrowser, NamesThatAreNotUtf8AreListedShownAndOpened)
+{
+    const std::string bytes = In("bytes");
+    const std::string gbkFolder = bytes + "/\xba\xec\xcd\xe2\xb2\xe2\xca\xd4";  // 红外测试
+    ASSERT_TRUE(std::filesystem::create_directories(gbkFolder));
+    PutFile(bytes + "/\xb2\xe2.wir", EncodeCaptureFile(NecRecord(0x56)));  // 测.wir
+    PutFile(bytes + "/caf\xe9.wir", EncodeCaptureFile(NecRecord(0x78)));
+    PutFile(gbkFolder + "/inner.wir", EncodeCaptureFile(NecRecord(0x9A)));
+    ASSERT_TRUE(main.FileBrowser->SetFolder(bytes));
+    EXPECT_EQ(Files(), (QStringList{QString::fromUtf8("caf\uFFFD.wir"), QString::fromUtf8("测.wir")}));
+
+    SetModes({TChannelMode::cmFile, TChannelMode::cmSampler, TChannelMode::cmSampler, TChannelMode::cmSampler});
+    Click(QString::fromUtf8("测.wir"));
+    EXPECT_EQ(main.Channels[0].Raw, NecRecord(0x56));
+    Click(QString::fromUtf8("caf\uFFFD.wir"));
+    EXPECT_EQ(main.Channels[0].Raw, NecRecord(0x78));
+
+    const QListWidget& folders = *main.DirectoryListBox1;
+    QListWidgetItem* sub = folders.item(folders.count() - 1);
+    ASSERT_EQ(sub->text().trimmed(), QString::fromUtf8("红外测试"));
+    emit main.DirectoryListBox1->itemActivated(sub);
+    EXPECT_EQ(main.FileBrowser->Folder(), gbkFolder);
+    EXPECT_EQ(main.FindLabel("Label1")->Caption(), QString::fromStdString(ShownFileName(gbkFolder)));
+    EXPECT_TRUE(main.FindLabel("Label1")->Caption().endsWith(QString::fromUtf8("/红外测试")));
+    EXPECT_EQ(Files(), QStringList{"inner.wir"});
+    Click("inner.wir");
+    EXPECT_EQ(main.Channels[0].Raw, NecRecord(0x9A));
+    // Back up through the way down, which holds the bytes too.
+    emit main.DirectoryListBox1->itemActivated(folders.item(folders.count() - 2));
+    EXPECT_EQ(main.FileBrowser->Folder(), bytes);
+    EXPECT_EQ(Told(), 0);
 }
 
 TEST_F(FileBrowser, AClickedFileReachesOnlyTheLanesAlreadyInFileMode)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -300,7 +301,7 @@ TEST_F(MainShell, HelpMenuOpensHelpFileHomePageAndMail)
     main.N1->trigger();
     main.N20->trigger();
     main.N22->trigger();
-    const QString folder = dir.path() + "/";
+    const QString folder = QUrl::fromLocalFile(dir.path() + "/").toString();
     EXPECT_EQ(services.opened, (QStringList{folder, folder + "help.htm", HomePageLink(), SupportMailLink()}));
     EXPECT_EQ(HomePageLink(), QStringLiteral(VELMORA_HOMEPAGE));
 }

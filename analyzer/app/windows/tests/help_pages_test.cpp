@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -118,7 +119,7 @@ TEST(HelpPages, HelpMenuOpensThePageOfTheLanguageOnScreen)
         services.opened.clear();
         main.N1->trigger();
         ASSERT_EQ(services.opened.size(), 1);
-        const QString opened = services.opened.front();
+        const QString opened = QUrl(services.opened.front()).toLocalFile();
         EXPECT_EQ(opened.toStdString(), dir.filePath(QString::fromLatin1(step.page)).toStdString());
         QFile page(opened);
         ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << opened.toStdString() << " does not exist";

@@ -162,7 +162,7 @@ TEST_F(LanguageSwitch, EnglishAndBackReachEveryKindOfControl)
     EXPECT_EQ(main.WaveView->PopupMenu1->Caption1->text(), "Lane2");
     EXPECT_EQ(main.windowTitle(), kAnalyzerTitle);
     // The file page's folder label keeps showing the folder, not the file's placeholder "/home".
-    EXPECT_EQ(Shown(main, "Label1"), main.FileBrowser->Folder());
+    EXPECT_EQ(Shown(main, "Label1"), QString::fromStdString(main.FileBrowser->Folder()));
 
     Pick(main, 0);
     for (const Row& r : captions) EXPECT_EQ(Shown(main, r.control), QString::fromUtf8(r.chinese)) << r.control;

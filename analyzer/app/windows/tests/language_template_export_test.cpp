@@ -176,6 +176,7 @@ TEST_F(TemplateExport, TheCaptionsAreThoseOfTheCurrentLanguage)
 TEST_F(TemplateExport, AFolderThatCannotBeWrittenIsReportedOnce)
 {
     main.FAppPath = Folder() + "gone/";
+    main.FAppFolder = HeldFolder::Open(main.FAppPath);
     main.Button1Click();
     EXPECT_EQ(services.errors.size(), 1);
     EXPECT_FALSE(QFile::exists(dir.filePath("gone/b1.txt")));
