@@ -15,8 +15,8 @@
 
 #include "analyzer/app/core/history_store.h"
 #include "analyzer/app/core/record_store.h"
-#include "platform/bus_contract.h"
-#include "platform/message_bus.h"
+#include "platform/bus/bus_contract.h"
+#include "platform/bus/message_bus.h"
 #include "tester/core/cod_file.h"
 #include "tester/core/code_reception.h"
 #include "tester/core/head_info.h"

@@ -8,9 +8,12 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "e2e/program_rig.h"
+#include "platform/bus/bus_contract.h"
 
 namespace velmora::test {
 
@@ -47,6 +50,36 @@ protected:
             ASSERT_TRUE(rig.RunProgramsAs(kNobody)) << rig.SetupError();
         }
     }
+};
+
+// Tandrels that share one program folder, whose layout has one key taught
+// `code`: each code sent is a pass. The folder and its counter file are the
+// programs' user's own.
+class TandrelsInOneFolderTest : public OrdinaryUserRigTest {
+protected:
+    void SetUp() override
+    {
+        OrdinaryUserRigTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(rig.TandrelDir().c_str(), kNobody, kNobody), 0);
+        }
+        std::string error;
+        ASSERT_TRUE(WriteLayoutFile(layout, {{0, "uPD6121G", 0xFF00, 0x12}}, &error)) << error;
+    }
+
+    // The counter file holding `count`.
+    void StoreCount(int count)
+    {
+        std::ofstream(rig.TandrelIni(), std::ios::binary | std::ios::trunc) << "[Total]\r\nTestCount=" << count << "\r\n";
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(rig.TandrelIni().c_str(), kNobody, kNobody), 0);
+        }
+    }
+
+    const std::string layout = rig.Root() + "/remote.cod";
+    const IrCodeMessage message = EncodeIrCodeMessage({0x12, 0xFF00, "uPD6121G"});
+    const std::vector<uint8_t> code{message.begin(), message.end()};
 };
 
 }  // namespace velmora::test

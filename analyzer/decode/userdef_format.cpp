@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/le_bytes.h"
+#include "platform/encoding/le_bytes.h"
 
 namespace velmora {
 

@@ -12,7 +12,7 @@
 #include "analyzer/app/core/capture_file.h"
 #include "e2e/program_rig.h"
 #include "e2e/trace_follower.h"
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "tools/board_frames/board_frames.h"
 
 namespace velmora {

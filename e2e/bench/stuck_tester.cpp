@@ -25,8 +25,8 @@
 #include "analyzer/app/core/capture_dispatch.h"
 #include "analyzer/app/core/copy_data_capture.h"
 #include "e2e/program_rig.h"
-#include "platform/bus_contract.h"
-#include "platform/message_bus.h"
+#include "platform/bus/bus_contract.h"
+#include "platform/bus/message_bus.h"
 #include "tools/board_frames/board_frames.h"
 #include "tools/lzh_compress/lzh_compress.h"
 

@@ -14,9 +14,9 @@
 
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
-#include "platform/bus_contract.h"
-#include "platform/message_bus.h"
-#include "platform/run_lock.h"
+#include "platform/bus/bus_contract.h"
+#include "platform/bus/message_bus.h"
+#include "platform/folders/run_lock.h"
 #include "platform/tests/flock_holder.h"
 #include "tester/core/code_reception.h"
 #include "tester/core/pass_counter.h"
@@ -75,28 +75,8 @@ private:
     bool holds_ = false;
 };
 
-class ThreeTandrels : public OrdinaryUserRigTest {
+class ThreeTandrels : public TandrelsInOneFolderTest {
 protected:
-    void SetUp() override
-    {
-        OrdinaryUserRigTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        if (::geteuid() == 0) {
-            ASSERT_EQ(::chown(rig.TandrelDir().c_str(), kNobody, kNobody), 0);
-        }
-        std::string error;
-        ASSERT_TRUE(WriteLayoutFile(layout, {{0, "uPD6121G", 0xFF00, 0x12}}, &error)) << error;
-    }
-
-    // The counter file holding `count`, the programs' user's own.
-    void StoreCount(int count)
-    {
-        std::ofstream(rig.TandrelIni(), std::ios::binary) << "[Total]\r\nTestCount=" << count << "\r\n";
-        if (::geteuid() == 0) {
-            ASSERT_EQ(::chown(rig.TandrelIni().c_str(), kNobody, kNobody), 0);
-        }
-    }
-
     // From 100, 13 passes in each, taken in turns: a round reaches each
     // Tandrel once, the next round after the pass hold. The tenth passes
     // have written 130.
@@ -127,9 +107,6 @@ protected:
         return statuses;
     }
 
-    const std::string layout = rig.Root() + "/remote.cod";
-    const IrCodeMessage message = EncodeIrCodeMessage({0x12, 0xFF00, "uPD6121G"});
-    const std::vector<uint8_t> code{message.begin(), message.end()};
     const std::vector<std::string> buses = {rig.BusDir(), rig.SecondBusDir(), rig.ThirdBusDir()};
     ChildProcess* const tandrels[3] = {&rig.tandrel, &rig.secondTandrel, &rig.thirdTandrel};
     const std::vector<int> allZero = {0, 0, 0};

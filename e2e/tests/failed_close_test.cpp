@@ -29,7 +29,7 @@
 #include "analyzer/app/core/record_store.h"
 #include "analyzer/app/core/wave_record.h"
 #include "e2e/x_display.h"
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "tools/board_frames/board_frames.h"
 #include "tools/lzh_compress/lzh_compress.h"
 

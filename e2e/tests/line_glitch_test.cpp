@@ -12,7 +12,7 @@
 #include "analyzer/app/core/record_store.h"
 #include "analyzer/app/core/sampler_frame.h"
 #include "analyzer/app/core/wave_record.h"
-#include "platform/le_bytes.h"
+#include "platform/encoding/le_bytes.h"
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
 

@@ -9,7 +9,7 @@
 
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "platform/tests/child_process.h"
 #include "platform/tests/scratch_folder.h"
 

@@ -22,7 +22,7 @@
 #include "e2e/rig_fixture.h"
 #include "e2e/trace_follower.h"
 #include "e2e/x_display.h"
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "tester/core/pass_counter.h"
 #include "tools/board_frames/board_frames.h"
 #include "tools/lzh_compress/lzh_compress.h"

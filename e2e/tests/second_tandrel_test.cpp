@@ -15,8 +15,8 @@
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
 #include "e2e/x_display.h"
-#include "platform/bus_contract.h"
-#include "platform/message_bus.h"
+#include "platform/bus/bus_contract.h"
+#include "platform/bus/message_bus.h"
 #include "tester/core/pass_counter.h"
 
 namespace velmora {
@@ -27,19 +27,8 @@ using namespace std::chrono_literals;
 
 constexpr auto kWait = kProgramWait;
 
-class SecondTandrel : public OrdinaryUserRigTest {
+class SecondTandrel : public TandrelsInOneFolderTest {
 protected:
-    void SetUp() override
-    {
-        OrdinaryUserRigTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        if (::geteuid() == 0) {
-            ASSERT_EQ(::chown(rig.TandrelDir().c_str(), kNobody, kNobody), 0);
-        }
-        std::string error;
-        ASSERT_TRUE(WriteLayoutFile(layout, {{0, "uPD6121G", 0xFF00, 0x12}}, &error)) << error;
-    }
-
     void EndsOnSigterm(ChildProcess& child)
     {
         ASSERT_TRUE(child.Signal(SIGTERM));
@@ -47,19 +36,6 @@ protected:
         ASSERT_TRUE(code) << "still running after SIGTERM\n" << rig.Logs();
         EXPECT_EQ(*code, 0) << rig.Logs();
     }
-
-    // The programs' user's own counter file, holding `count`.
-    void StoreCount(int count)
-    {
-        std::ofstream(rig.TandrelIni(), std::ios::binary | std::ios::trunc) << "[Total]\r\nTestCount=" << count << "\r\n";
-        if (::geteuid() == 0) {
-            ASSERT_EQ(::chown(rig.TandrelIni().c_str(), kNobody, kNobody), 0);
-        }
-    }
-
-    const std::string layout = rig.Root() + "/remote.cod";
-    const IrCodeMessage message = EncodeIrCodeMessage({0x12, 0xFF00, "uPD6121G"});
-    const std::vector<uint8_t> code{message.begin(), message.end()};
 };
 
 TEST_F(SecondTandrel, NoPassIsLostWhateverOrderTheyCloseIn)

@@ -20,7 +20,7 @@
 
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "tools/board_frames/board_frames.h"
 #include "tools/lzh_compress/lzh_compress.h"
 

@@ -21,7 +21,7 @@
 #include "e2e/rig_fixture.h"
 #include "e2e/x_display.h"
 #include "analyzer/app/core/kept_files.h"
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "platform/tests/flock_holder.h"
 #include "tools/board_frames/board_frames.h"
 #include "tools/lzh_compress/lzh_compress.h"

@@ -16,8 +16,8 @@
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
 #include "e2e/trace_follower.h"
-#include "platform/bus_contract.h"
-#include "platform/message_bus.h"
+#include "platform/bus/bus_contract.h"
+#include "platform/bus/message_bus.h"
 #include "tester/core/pass_counter.h"
 #include "tools/board_frames/board_frames.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 using namespace velmora;
 

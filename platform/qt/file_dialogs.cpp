@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <sys/stat.h>
 
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 #include "platform/qt/local_names.h"
 
 namespace velmora {

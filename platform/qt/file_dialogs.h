@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/file_dialog_request.h"
+#include "platform/files/file_dialog_request.h"
 
 class QWidget;
 

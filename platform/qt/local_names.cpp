@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace velmora {
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/message_bus.h"
+#include "platform/devices/clock.h"
+#include "platform/bus/message_bus.h"
 
 class QSocketNotifier;
 class QTimer;

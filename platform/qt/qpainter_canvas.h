@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <utility>
 
-#include "platform/stderr_lines.h"
+#include "platform/process/stderr_lines.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QTranslator>
 
-#include "platform/stderr_lines.h"
+#include "platform/process/stderr_lines.h"
 
 namespace velmora {
 

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <iterator>
 
-#include "platform/stderr_lines.h"
+#include "platform/process/stderr_lines.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bus_reason.h"
+#include "platform/bus/bus_reason.h"
 
 namespace velmora::test {
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <functional>
 
-#include "platform/run_lock.h"
+#include "platform/folders/run_lock.h"
 
 namespace velmora::test {
 

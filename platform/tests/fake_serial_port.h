@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_port.h"
+#include "platform/devices/serial_port.h"
 
 namespace velmora::test {
 

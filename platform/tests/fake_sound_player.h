@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/sound_player.h"
+#include "platform/devices/sound_player.h"
 
 namespace velmora::test {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "platform/tests/child_process.h"
 
 namespace velmora::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bus_reason.h"
+#include "platform/bus/bus_reason.h"
 
 namespace velmora {
 

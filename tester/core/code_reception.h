@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "tester/core/ir_info.h"
 
 namespace velmora {

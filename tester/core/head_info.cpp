@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/le_bytes.h"
+#include "platform/encoding/le_bytes.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "tester/core/legacy_text.h"
 
-#include "platform/text_codec.h"
+#include "platform/encoding/text_codec.h"
 
 namespace velmora {
 

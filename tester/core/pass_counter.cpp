@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 namespace velmora {
 

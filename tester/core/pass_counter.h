@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_lock.h"
+#include "platform/folders/run_lock.h"
 
 namespace velmora {
 

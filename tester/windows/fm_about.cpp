@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "tester/windows/tester_fonts.h"
 
 #ifndef TANDREL_COPYRIGHT

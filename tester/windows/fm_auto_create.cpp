@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "tester/windows/tester_fonts.h"
 
 namespace velmora {

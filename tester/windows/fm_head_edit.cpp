@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "tester/core/legacy_text.h"
 #include "tester/windows/tester_fonts.h"
 

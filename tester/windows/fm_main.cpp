@@ -22,8 +22,8 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "platform/bus_contract.h"
-#include "platform/message_bus.h"
+#include "platform/bus/bus_contract.h"
+#include "platform/bus/message_bus.h"
 #include "platform/qt/message_bus_listener.h"
 #include "tester/core/key_grid.h"
 #include "tester/core/pass_counter.h"

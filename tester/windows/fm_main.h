@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/message_bus.h"
-#include "platform/stderr_lines.h"
+#include "platform/bus/message_bus.h"
+#include "platform/process/stderr_lines.h"
 #include "tester/core/bus_notice.h"
 #include "tester/core/code_reception.h"
 #include "tester/core/head_info.h"

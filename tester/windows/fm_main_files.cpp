@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QWindow>
 
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 #include "platform/qt/local_names.h"
 #include "tester/core/cod_file.h"
 #include "tester/core/key_grid.h"

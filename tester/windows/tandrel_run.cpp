@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTimer>
 
-#include "platform/atomic_file.h"
-#include "platform/program_file.h"
-#include "platform/stderr_lines.h"
-#include "platform/write_signals.h"
+#include "platform/files/atomic_file.h"
+#include "platform/folders/program_file.h"
+#include "platform/process/stderr_lines.h"
+#include "platform/process/write_signals.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/quit_signals.h"
 #include "tester/core/pass_counter.h"

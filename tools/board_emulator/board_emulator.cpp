@@ -31,7 +31,7 @@
 #include "analyzer/app/core/board_commands.h"
 #include "analyzer/app/core/capture_file.h"
 #include "analyzer/app/core/separation_time.h"
-#include "platform/le_bytes.h"
+#include "platform/encoding/le_bytes.h"
 #include "tools/board_frames/board_frames.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/le_bytes.h"
+#include "platform/encoding/le_bytes.h"
 
 namespace velmora {
 

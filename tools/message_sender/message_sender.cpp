@@ -8,8 +8,8 @@
 #include <string>
 
 #include "analyzer/app/core/capture_file.h"
-#include "platform/bus_contract.h"
-#include "platform/message_bus.h"
+#include "platform/bus/bus_contract.h"
+#include "platform/bus/message_bus.h"
 #include "tools/lzh_compress/lzh_compress.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "analyzer/app/core/board_commands.h"
 
-#include "platform/le_bytes.h"
+#include "platform/encoding/le_bytes.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 
 namespace velmora {
 

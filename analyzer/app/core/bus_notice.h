@@ -6,7 +6,7 @@
 #include <string>
 
 #include "analyzer/app/core/ui_texts.h"
-#include "platform/bus_reason.h"
+#include "platform/bus/bus_reason.h"
 
 namespace velmora {
 

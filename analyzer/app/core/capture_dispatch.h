@@ -12,7 +12,7 @@
 #include "analyzer/app/core/userdef_store.h"
 #include "analyzer/decode/air_result_grid.h"
 #include "analyzer/decode/ir_decoder.h"
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <span>
 
-#include "platform/message_bus.h"
+#include "platform/bus/message_bus.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/le_bytes.h"
+#include "platform/encoding/le_bytes.h"
 
 namespace velmora {
 

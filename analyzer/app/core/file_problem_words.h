@@ -6,7 +6,7 @@
 #include <string>
 
 #include "analyzer/app/core/ui_texts.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "analyzer/app/core/ui_texts.h"
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/text_codec.h"
+#include "platform/encoding/text_codec.h"
 
 namespace velmora {
 

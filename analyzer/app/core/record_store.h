@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "analyzer/app/core/wave_record.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "analyzer/app/core/settings_keys.h"
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 namespace velmora {
 

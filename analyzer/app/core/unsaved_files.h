@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analyzer/app/core/ui_texts.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace velmora {
 

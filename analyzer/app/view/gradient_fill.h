@@ -2,7 +2,7 @@
 // backgrounds of the owner-drawn lists.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 namespace velmora {
 

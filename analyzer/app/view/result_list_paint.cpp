@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text_codec.h"
+#include "platform/encoding/text_codec.h"
 
 namespace velmora {
 

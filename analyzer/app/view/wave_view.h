@@ -9,7 +9,7 @@
 #include <string>
 
 #include "analyzer/app/core/channel.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "analyzer/decode/air_result_grid.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "analyzer/app/core/ui_texts.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 namespace velmora {
 

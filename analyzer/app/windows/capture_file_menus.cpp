@@ -8,7 +8,7 @@
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/window_services.h"
 #include "platform/qt/local_names.h"
-#include "platform/stderr_lines.h"
+#include "platform/process/stderr_lines.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "analyzer/app/view/wave_view.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 class QComboBox;
 

@@ -14,7 +14,7 @@
 #include "analyzer/app/windows/record_list.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/app/windows/window_services.h"
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include <QStyle>
 
-#include "platform/text_codec.h"
+#include "platform/encoding/text_codec.h"
 
 namespace velmora {
 

@@ -41,8 +41,8 @@
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/app/windows/window_services.h"
 #include "analyzer/decode/format_names.h"
-#include "platform/bus_contract.h"
-#include "platform/program_file.h"
+#include "platform/bus/bus_contract.h"
+#include "platform/folders/program_file.h"
 #include "platform/qt/message_bus_listener.h"
 #include "platform/qt/qpainter_canvas.h"
 

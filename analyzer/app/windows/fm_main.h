@@ -23,9 +23,9 @@
 #include "analyzer/app/core/ui_texts.h"
 #include "analyzer/app/core/unsaved_files.h"
 #include "analyzer/app/core/userdef_store.h"
-#include "platform/atomic_file.h"
-#include "platform/run_lock.h"
-#include "platform/stderr_lines.h"
+#include "platform/files/atomic_file.h"
+#include "platform/folders/run_lock.h"
+#include "platform/process/stderr_lines.h"
 
 class QComboBox;
 class QLineEdit;

@@ -11,8 +11,8 @@
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/window_services.h"
-#include "platform/message_bus.h"
-#include "platform/stderr_lines.h"
+#include "platform/bus/message_bus.h"
+#include "platform/process/stderr_lines.h"
 #include "platform/qt/message_bus_listener.h"
 
 namespace velmora {

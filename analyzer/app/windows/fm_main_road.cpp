@@ -17,9 +17,9 @@
 #include "analyzer/app/windows/userdef_editor.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/app/windows/window_services.h"
-#include "platform/bus_contract.h"
-#include "platform/message_bus.h"
-#include "platform/stderr_lines.h"
+#include "platform/bus/bus_contract.h"
+#include "platform/bus/message_bus.h"
+#include "platform/process/stderr_lines.h"
 
 namespace velmora {
 

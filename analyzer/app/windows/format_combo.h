@@ -5,7 +5,7 @@
 
 #include <QComboBox>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 namespace velmora {
 

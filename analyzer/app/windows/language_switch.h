@@ -15,7 +15,7 @@
 
 #include "analyzer/app/core/ui_texts.h"
 #include "analyzer/app/view/wave_view.h"
-#include "platform/held_folder.h"
+#include "platform/folders/held_folder.h"
 
 class QComboBox;
 class QPainter;

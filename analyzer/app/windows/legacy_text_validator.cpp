@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/text_codec.h"
+#include "platform/encoding/text_codec.h"
 
 namespace velmora {
 

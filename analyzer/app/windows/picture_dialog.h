@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_dialog_request.h"
+#include "platform/files/file_dialog_request.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 namespace velmora {
 

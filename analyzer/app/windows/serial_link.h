@@ -16,7 +16,7 @@
 #include "analyzer/app/core/board_commands.h"
 #include "analyzer/app/core/board_protocol.h"
 #include "analyzer/app/core/separation_time.h"
-#include "platform/serial_port.h"
+#include "platform/devices/serial_port.h"
 
 class QTimer;
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "analyzer/app/core/sound_prompt.h"
-#include "platform/sound_player.h"
+#include "platform/devices/sound_player.h"
 
 namespace velmora {
 

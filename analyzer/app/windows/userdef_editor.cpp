@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "analyzer/app/windows/fm_edit.h"
-#include "platform/text_codec.h"
+#include "platform/encoding/text_codec.h"
 
 namespace velmora {
 

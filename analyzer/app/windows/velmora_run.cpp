@@ -9,9 +9,9 @@
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/hint_timing.h"
 #include "analyzer/app/windows/window_services.h"
-#include "platform/atomic_file.h"
-#include "platform/stderr_lines.h"
-#include "platform/write_signals.h"
+#include "platform/files/atomic_file.h"
+#include "platform/process/stderr_lines.h"
+#include "platform/process/write_signals.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/quit_signals.h"
 

@@ -14,7 +14,7 @@
 
 #include "analyzer/app/windows/hint_timing.h"
 #include "analyzer/app/windows/lane_menu.h"
-#include "platform/picture_files.h"
+#include "platform/drawing/picture_files.h"
 #include "platform/qt/qpainter_canvas.h"
 
 namespace velmora {

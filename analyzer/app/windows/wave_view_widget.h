@@ -14,7 +14,7 @@
 #include "analyzer/app/core/channel.h"
 #include "analyzer/app/view/wave_view.h"
 #include "analyzer/app/view/wave_view_input.h"
-#include "platform/file_dialog_request.h"
+#include "platform/files/file_dialog_request.h"
 
 class QScrollBar;
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bus_contract.h"
-#include "platform/clock.h"
-#include "platform/file_dialog_request.h"
+#include "platform/bus/bus_contract.h"
+#include "platform/devices/clock.h"
+#include "platform/files/file_dialog_request.h"
 
 class QMessageBox;
 class QWidget;

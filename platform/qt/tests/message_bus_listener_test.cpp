@@ -15,7 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "platform/qt/message_bus_listener.h"
 #include "platform/tests/child_process.h"
 #include "platform/tests/scratch_folder.h"

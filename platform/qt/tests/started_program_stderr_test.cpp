@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/stderr_lines.h"
+#include "platform/process/stderr_lines.h"
 #include "platform/tests/child_process.h"
 #include "platform/tests/scratch_folder.h"
 

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/tests/child_process.h"
 #include "platform/tests/fake_lock_clock.h"
 #include "platform/tests/flock_holder.h"

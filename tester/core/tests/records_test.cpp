@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/tests/child_process.h"
 #include "platform/tests/scratch_folder.h"
 #include "tester/core/cod_file.h"

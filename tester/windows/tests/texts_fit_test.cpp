@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "platform/qt/tests/message_box_fit.h"
 #include "platform/tests/bus_reason_samples.h"
 #include "platform/tests/scratch_folder.h"

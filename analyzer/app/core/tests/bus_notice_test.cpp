@@ -6,7 +6,7 @@
 
 #include "analyzer/app/core/bus_notice.h"
 #include "analyzer/app/core/language.h"
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "platform/tests/bus_reason_samples.h"
 
 namespace velmora {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analyzer/app/core/language_template.h"
-#include "platform/text_codec.h"
+#include "platform/encoding/text_codec.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analyzer/app/core/wave_record.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/tests/scratch_folder.h"
 
 namespace velmora::test {

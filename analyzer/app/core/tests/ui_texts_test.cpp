@@ -3,8 +3,8 @@
 #include <set>
 
 #include "analyzer/app/core/ui_texts.h"
-#include "platform/bus_reason.h"
-#include "platform/text_codec.h"
+#include "platform/bus/bus_reason.h"
+#include "platform/encoding/text_codec.h"
 
 namespace velmora {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "analyzer/app/windows/window_services.h"
 #include "platform/tests/fake_serial_port.h"
-#include "platform/sound_player.h"
+#include "platform/devices/sound_player.h"
 
 namespace velmora::test {
 

@@ -9,8 +9,8 @@
 #include "analyzer/app/windows/capture_file_menus.h"
 #include "analyzer/app/windows/file_browser_page.h"
 #include "analyzer/app/windows/my_label.h"
-#include "platform/atomic_file.h"
-#include "platform/file_names.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/file_names.h"
 #include "record_pages_fixture.h"
 
 namespace velmora {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analyzer/app/windows/clips.h"
-#include "platform/sound_player.h"
+#include "platform/devices/sound_player.h"
 
 namespace velmora {
 namespace {

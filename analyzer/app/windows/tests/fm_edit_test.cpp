@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 
 #include "analyzer/app/windows/fm_edit.h"
-#include "platform/text_codec.h"
+#include "platform/encoding/text_codec.h"
 
 namespace velmora {
 namespace {

@@ -32,7 +32,7 @@
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "fm_main_fakes.h"
 #include "platform/tests/help_page_quotes.h"
-#include "platform/text_codec.h"
+#include "platform/encoding/text_codec.h"
 #include "tools/board_frames/board_frames.h"
 
 namespace velmora {

@@ -24,8 +24,8 @@
 #include "analyzer/app/windows/result_lists.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "fm_main_fakes.h"
-#include "platform/bus_contract.h"
-#include "platform/text_codec.h"
+#include "platform/bus/bus_contract.h"
+#include "platform/encoding/text_codec.h"
 #include "tools/board_frames/board_frames.h"
 
 namespace velmora {

@@ -20,7 +20,7 @@
 #include "analyzer/app/windows/my_group_box.h"
 #include "analyzer/app/windows/my_radio_box.h"
 #include "fm_main_fakes.h"
-#include "platform/text_codec.h"
+#include "platform/encoding/text_codec.h"
 
 namespace velmora {
 namespace {

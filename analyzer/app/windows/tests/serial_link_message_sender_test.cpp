@@ -10,7 +10,7 @@
 #include "analyzer/app/core/capture_file.h"
 #include "analyzer/app/core/capture_message.h"
 #include "analyzer/app/windows/serial_link.h"
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "platform/qt/message_bus_listener.h"
 #include "platform/tests/scratch_folder.h"
 

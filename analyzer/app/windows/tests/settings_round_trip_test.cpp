@@ -29,7 +29,7 @@
 #include "analyzer/app/windows/userdef_page.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "fm_main_fakes.h"
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 #include "platform/tests/recording_canvas.h"
 #include "wave_view_widget_fixture.h"
 

@@ -40,7 +40,7 @@
 #include "analyzer/app/windows/window_services.h"
 #include "analyzer/decode/ir_decoder.h"
 #include "fm_main_fakes.h"
-#include "platform/bus_contract.h"
+#include "platform/bus/bus_contract.h"
 #include "platform/qt/desktop_boxes.h"
 #include "platform/qt/qpainter_canvas.h"
 #include "platform/qt/tests/message_box_fit.h"
