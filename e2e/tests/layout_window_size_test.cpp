@@ -32,6 +32,26 @@ using namespace std::chrono_literals;
 
 class LayoutWindowSize : public ProgramsTest {};
 
+// On a screen of 1024 x 768 of the test's own, with openbox managing it and
+// the X tools that click and look at it.
+class LayoutWindowSizeUnderAWindowManager : public ProgramsTest {
+protected:
+    static constexpr int kScreenWidth = 1024;
+    static constexpr int kScreenHeight = 768;
+
+    void SetUp() override
+    {
+        ProgramsTest::SetUp();
+        if (IsSkipped()) return;
+        const std::string tool = MissingProgram({"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"});
+        if (!tool.empty())
+            GTEST_SKIP() << "needs a window manager on an X display; not on PATH: " << tool << " (scripts/packages.sh)";
+        ASSERT_EQ(x.Error(), "");
+    }
+
+    XDisplay x{kScreenWidth, kScreenHeight, true};
+};
+
 constexpr auto kStartWait = 20s;  // the sanitizer build on a busy machine
 constexpr auto kEndWait = 5s;
 
@@ -146,15 +166,8 @@ TEST_F(LayoutWindowSize, TesterWithAHugeLayoutServesCodesAndEndsOnSigterm)
 // The header holds the outer size, frame included: a layout one pixel short
 // of the screen fits on it whole, title bar and status bar too, a larger one
 // fills it, and a small one gets its own size.
-TEST_F(LayoutWindowSize, UnderAWindowManagerTheWholeFrameLiesOnTheScreen)
+TEST_F(LayoutWindowSizeUnderAWindowManager, UnderAWindowManagerTheWholeFrameLiesOnTheScreen)
 {
-    const std::string tool = MissingProgram({"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"});
-    if (!tool.empty())
-        GTEST_SKIP() << "needs a window manager on an X display; not on PATH: " << tool << " (scripts/packages.sh)";
-    constexpr int kScreenWidth = 1024;
-    constexpr int kScreenHeight = 768;
-    XDisplay x(kScreenWidth, kScreenHeight, true);
-    ASSERT_EQ(x.Error(), "");
 
     struct Case {
         int32_t width, height;
@@ -206,13 +219,8 @@ TEST_F(LayoutWindowSize, UnderAWindowManagerTheWholeFrameLiesOnTheScreen)
 // frame included, however narrow; the layout saved then stores that width.
 // Driven as a user does: the button, the dialog, closing with the save
 // question and the file dialog.
-TEST_F(LayoutWindowSize, UnderAWindowManagerAutoCreateWidthIsWhatALayoutSavedThenHolds)
+TEST_F(LayoutWindowSizeUnderAWindowManager, UnderAWindowManagerAutoCreateWidthIsWhatALayoutSavedThenHolds)
 {
-    const std::string tool = MissingProgram({"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"});
-    if (!tool.empty())
-        GTEST_SKIP() << "needs a window manager on an X display; not on PATH: " << tool << " (scripts/packages.sh)";
-    XDisplay x(1024, 768, true);
-    ASSERT_EQ(x.Error(), "");
     for (const int columns : {1, 2, 3}) {
         SCOPED_TRACE(std::to_string(columns) + " columns");
         const int width = columns * 80 + 97 + 20;
@@ -292,13 +300,8 @@ TEST_F(LayoutWindowSize, UnderAWindowManagerAutoCreateWidthIsWhatALayoutSavedThe
 // The window manager's state above the others is set and cleared on the
 // window as it is, framed: the window keeps its frame's place and its outer
 // size, click after click, with a layout's size given and its frame come.
-TEST_F(LayoutWindowSize, UnderAWindowManagerAlwaysOnTopKeepsPlaceAndSize)
+TEST_F(LayoutWindowSizeUnderAWindowManager, UnderAWindowManagerAlwaysOnTopKeepsPlaceAndSize)
 {
-    const std::string tool = MissingProgram({"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"});
-    if (!tool.empty())
-        GTEST_SKIP() << "needs a window manager on an X display; not on PATH: " << tool << " (scripts/packages.sh)";
-    XDisplay x(1024, 768, true);
-    ASSERT_EQ(x.Error(), "");
     const std::pair<int32_t, int32_t> sizes[] = {{197, 400}, {460, 700}, {437, 300}};
     for (const auto& [width, height] : sizes) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
@@ -353,13 +356,8 @@ TEST_F(LayoutWindowSize, UnderAWindowManagerAlwaysOnTopKeepsPlaceAndSize)
 // the screen is moved, so that its whole frame lies on it. (A window that
 // grows off the screen openbox moves back itself, so each window that fits
 // here gets smaller.)
-TEST_F(LayoutWindowSize, UnderAWindowManagerALayoutOpenedMovesOnlyAWindowLargerThanTheScreen)
+TEST_F(LayoutWindowSizeUnderAWindowManager, UnderAWindowManagerALayoutOpenedMovesOnlyAWindowLargerThanTheScreen)
 {
-    const std::string tool = MissingProgram({"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"});
-    if (!tool.empty())
-        GTEST_SKIP() << "needs a window manager on an X display; not on PATH: " << tool << " (scripts/packages.sh)";
-    XDisplay x(1024, 768, true);
-    ASSERT_EQ(x.Error(), "");
     struct Case {
         int32_t width, height;
         int x, y;  // where the user put the frame

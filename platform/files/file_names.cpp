@@ -13,4 +13,17 @@ std::string ShownFileName(std::string_view bytes)
     return DecodeLossy(bytes, CodePage::Utf8, Unconvertible::Replace);
 }
 
+std::string FolderOf(const std::string& file)
+{
+    const size_t slash = file.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+std::string NameOf(const std::string& file)
+{
+    const size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
 }  // namespace velmora

@@ -12,4 +12,11 @@ namespace velmora {
 // The UTF-8 text a window shows for the name or path `bytes`.
 std::string ShownFileName(std::string_view bytes);
 
+// The folder a path names its file in: "/a/b/Velmora" -> "/a/b",
+// "/Velmora" -> "/", "Velmora" -> ".".
+std::string FolderOf(const std::string& file);
+
+// The file's own name, after the last '/': "/a/b/Tandrel.ini" -> "Tandrel.ini".
+std::string NameOf(const std::string& file);
+
 }  // namespace velmora

@@ -41,12 +41,4 @@ std::string ProgramFile(std::string* error)
     return path;
 }
 
-std::string FolderOf(const std::string& file)
-{
-    const size_t slash = file.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return file.substr(0, slash);
-}
-
 }  // namespace velmora

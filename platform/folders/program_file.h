@@ -12,7 +12,4 @@ namespace velmora {
 // named by the path it was started from.
 std::string ProgramFile(std::string* error = nullptr);
 
-// The folder of `file`: "/a/b/Velmora" -> "/a/b", "/Velmora" -> "/".
-std::string FolderOf(const std::string& file);
-
 }  // namespace velmora

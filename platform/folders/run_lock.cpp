@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/files/file_names.h"
 #include "platform/folders/own_folder.h"
 #include "platform/folders/ownership.h"
 
@@ -79,19 +80,6 @@ bool FolderIdentity(const HeldFolder& folder, std::string* id, std::string* reas
     *id = std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
           std::to_string(static_cast<unsigned long long>(st.st_ino));
     return true;
-}
-
-std::string FolderOf(const std::string& file)
-{
-    const size_t slash = file.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : file.substr(0, slash);
-}
-
-std::string NameOf(const std::string& file)
-{
-    const size_t slash = file.find_last_of('/');
-    return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
 // The lock of a file in a lock folder. A name too long for one (a file

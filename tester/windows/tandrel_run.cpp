@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/file_names.h"
 #include "platform/folders/program_file.h"
 #include "platform/process/stderr_lines.h"
 #include "platform/process/write_signals.h"

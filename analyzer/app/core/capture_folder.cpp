@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/files/file_names.h"
+
 namespace velmora {
 
 namespace {
@@ -118,8 +120,7 @@ std::string InFolder(const std::string& folder, const std::string& name)
 
 bool InSameFolder(const std::string& file, const std::string& folder)
 {
-    const size_t slash = file.find_last_of('/');
-    const std::string fileFolder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    const std::string fileFolder = FolderOf(file);
     struct stat a {};
     struct stat b {};
     return ::stat(fileFolder.c_str(), &a) == 0 && ::stat(folder.c_str(), &b) == 0 && a.st_dev == b.st_dev &&

@@ -11,8 +11,9 @@
 #include <sstream>
 
 #include "platform/files/atomic_file.h"
-#include "platform/folders/held_folder.h"
+#include "platform/files/file_names.h"
 #include "platform/files/ini_file.h"
+#include "platform/folders/held_folder.h"
 #include "platform/folders/program_file.h"
 #include "platform/folders/run_lock.h"
 #include "platform/tests/scratch_folder.h"
