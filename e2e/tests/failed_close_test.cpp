@@ -23,11 +23,11 @@
 #include <utility>
 #include <vector>
 
-#include "e2e/program_rig.h"
-#include "e2e/rig_fixture.h"
 #include "analyzer/app/core/library_store.h"
 #include "analyzer/app/core/record_store.h"
 #include "analyzer/app/core/wave_record.h"
+#include "e2e/program_rig.h"
+#include "e2e/rig_fixture.h"
 #include "e2e/x_display.h"
 #include "platform/bus/bus_contract.h"
 #include "tools/board_frames/board_frames.h"

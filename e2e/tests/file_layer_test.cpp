@@ -17,9 +17,9 @@
 
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
-#include "platform/files/atomic_file.h"
 #include "platform/bus/bus_contract.h"
 #include "platform/bus/message_bus.h"
+#include "platform/files/atomic_file.h"
 
 namespace velmora {
 namespace {

@@ -12,9 +12,9 @@
 #include "analyzer/app/core/record_store.h"
 #include "analyzer/app/core/sampler_frame.h"
 #include "analyzer/app/core/wave_record.h"
-#include "platform/encoding/le_bytes.h"
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
+#include "platform/encoding/le_bytes.h"
 
 namespace velmora {
 namespace {

@@ -14,9 +14,9 @@
 #include "e2e/rig_fixture.h"
 #include "e2e/trace_follower.h"
 #include "e2e/x_display.h"
-#include "platform/files/atomic_file.h"
 #include "platform/bus/bus_contract.h"
 #include "platform/bus/message_bus.h"
+#include "platform/files/atomic_file.h"
 #include "tester/core/pass_counter.h"
 
 namespace velmora {

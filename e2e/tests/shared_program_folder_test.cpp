@@ -17,10 +17,10 @@
 #include <sstream>
 #include <thread>
 
+#include "analyzer/app/core/kept_files.h"
 #include "e2e/program_rig.h"
 #include "e2e/rig_fixture.h"
 #include "e2e/x_display.h"
-#include "analyzer/app/core/kept_files.h"
 #include "platform/bus/bus_contract.h"
 #include "platform/tests/flock_holder.h"
 #include "tools/board_frames/board_frames.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/files/atomic_file.h"
 #include "platform/drawing/canvas.h"
+#include "platform/files/atomic_file.h"
 
 namespace velmora {
 

@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/atomic_file.h"
 #include "platform/encoding/text_codec.h"
+#include "platform/files/atomic_file.h"
 
 namespace velmora {
 

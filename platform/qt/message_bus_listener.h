@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/devices/clock.h"
 #include "platform/bus/message_bus.h"
+#include "platform/devices/clock.h"
 
 class QSocketNotifier;
 class QTimer;

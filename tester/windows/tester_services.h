@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/devices/sound_player.h"
 #include "platform/devices/clock.h"
+#include "platform/devices/sound_player.h"
 #include "platform/qt/desktop_boxes.h"
 #include "tester/core/cpu_speed.h"
 

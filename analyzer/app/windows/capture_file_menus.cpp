@@ -7,8 +7,8 @@
 #include "analyzer/app/windows/file_browser_page.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/window_services.h"
-#include "platform/qt/local_names.h"
 #include "platform/process/stderr_lines.h"
+#include "platform/qt/local_names.h"
 
 namespace velmora {
 

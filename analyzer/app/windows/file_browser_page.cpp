@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "analyzer/app/core/capture_file.h"
-#include "analyzer/app/core/capture_folder.h"
 #include "analyzer/app/core/capture_file_name.h"
+#include "analyzer/app/core/capture_folder.h"
 #include "analyzer/app/windows/capture_file_menus.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/lane_drop_target.h"

@@ -6,10 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/qt/desktop_boxes.h"
-#include "platform/qt/file_dialogs.h"
 #include "platform/devices/serial_port.h"
 #include "platform/devices/sound_player.h"
+#include "platform/qt/desktop_boxes.h"
+#include "platform/qt/file_dialogs.h"
 
 // The resource file lives in a static library: its registration must be asked for.
 static void InitVelmoraResource() { Q_INIT_RESOURCE(velmora); }

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/qt/qt_messages.h"
 #include "platform/process/stderr_lines.h"
+#include "platform/qt/qt_messages.h"
 #include "platform/tests/child_process.h"
 
 namespace velmora {

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/tests/child_process.h"
 #include "platform/process/write_signals.h"
+#include "platform/tests/child_process.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/files/atomic_file.h"
 #include "platform/devices/sound_player.h"
+#include "platform/files/atomic_file.h"
 
 namespace velmora {
 namespace {

@@ -23,9 +23,9 @@
 #include <future>
 #include <sys/stat.h>
 
-#include "platform/files/atomic_file.h"
 #include "platform/bus/bus_contract.h"
 #include "platform/bus/message_bus.h"
+#include "platform/files/atomic_file.h"
 #include "platform/tests/scratch_folder.h"
 #include "tester/core/cod_file.h"
 #include "tester/core/key_grid.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "analyzer/app/core/board_protocol.h"
-#include "analyzer/app/core/sampler_frame.h"
 #include "analyzer/app/core/copy_data_capture.h"
+#include "analyzer/app/core/sampler_frame.h"
 #include "analyzer/app/core/wave_record.h"
 
 namespace velmora {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tools/board_frames/board_frames.h"
 #include "analyzer/app/core/capture_dispatch.h"
 #include "analyzer/app/core/decode_coefficient.h"
+#include "tools/board_frames/board_frames.h"
 
 namespace velmora {
 namespace {

@@ -6,12 +6,12 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
+#include "analyzer/app/windows/bench/window_bench.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/fm_main_road.h"
 #include "analyzer/app/windows/my_check_box.h"
 #include "analyzer/app/windows/result_lists.h"
 #include "tools/board_frames/board_frames.h"
-#include "analyzer/app/windows/bench/window_bench.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include "analyzer/app/windows/bench/window_bench.h"
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/userdef_page.h"
-#include "analyzer/app/windows/bench/window_bench.h"
 
 namespace {
 

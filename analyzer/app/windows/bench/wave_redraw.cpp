@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "analyzer/app/windows/wave_view_widget.h"
 #include "analyzer/app/windows/bench/window_bench.h"
+#include "analyzer/app/windows/wave_view_widget.h"
 
 namespace {
 

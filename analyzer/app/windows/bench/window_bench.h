@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "analyzer/app/windows/window_services.h"
-#include "platform/tests/fake_serial_port.h"
 #include "platform/devices/sound_player.h"
+#include "platform/tests/fake_serial_port.h"
 
 namespace velmora::test {
 

@@ -35,9 +35,9 @@
 #include "fm_main_fakes.h"
 #include "platform/bus/bus_contract.h"
 #include "platform/bus/message_bus.h"
+#include "platform/qt/message_bus_listener.h"
 #include "tools/board_frames/board_frames.h"
 #include "tools/lzh_compress/lzh_compress.h"
-#include "platform/qt/message_bus_listener.h"
 
 namespace velmora {
 namespace {

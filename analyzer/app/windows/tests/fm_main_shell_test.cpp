@@ -21,8 +21,8 @@
 #include "analyzer/app/windows/caption_bar.h"
 #include "analyzer/app/windows/fm_about.h"
 #include "analyzer/app/windows/fm_main.h"
-#include "analyzer/app/windows/my_label.h"
 #include "analyzer/app/windows/my_check_box.h"
+#include "analyzer/app/windows/my_label.h"
 #include "analyzer/app/windows/my_radio_box.h"
 #include "fm_main_fakes.h"
 

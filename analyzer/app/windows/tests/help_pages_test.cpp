@@ -31,8 +31,8 @@
 #include "analyzer/app/windows/fm_main.h"
 #include "analyzer/app/windows/wave_view_widget.h"
 #include "fm_main_fakes.h"
-#include "platform/tests/help_page_quotes.h"
 #include "platform/encoding/text_codec.h"
+#include "platform/tests/help_page_quotes.h"
 #include "tools/board_frames/board_frames.h"
 
 namespace velmora {

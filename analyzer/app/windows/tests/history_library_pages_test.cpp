@@ -10,8 +10,8 @@
 #include "analyzer/app/windows/lane_menu.h"
 #include "analyzer/app/windows/library_page.h"
 #include "analyzer/app/windows/record_list.h"
-#include "platform/tests/recording_canvas.h"
 #include "platform/encoding/text_codec.h"
+#include "platform/tests/recording_canvas.h"
 #include "record_pages_fixture.h"
 
 namespace velmora {
